@@ -1,0 +1,44 @@
+#pragma once
+// The `pim` command line: what a person or a script can ask of the app.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pim::app {
+
+struct AppOptions {
+    // Runs without a window, sound card or network; every frame lasts FrameSeconds.
+    bool Headless = false;
+    // How long a headless run lasts: a number of frames, or seconds of game time.
+    // Neither given: DEFAULT_HEADLESS_SECONDS.
+    std::optional<int> Frames;
+    std::optional<double> Seconds;
+    // Where profiles and other saved state live; empty means the per-user default.
+    std::string DataDir;
+    // The content root; empty means the content folder found next to the program or in the
+    // source tree.
+    std::string ContentDir;
+    // The scene to open instead of the first scene of the build list.
+    std::string Scene;
+    bool Help = false;
+
+    static constexpr double DEFAULT_HEADLESS_SECONDS = 5.0;
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+};
+
+struct ParseResult {
+    std::optional<AppOptions> Options;
+    // Set when Options is empty: one line that says what was wrong.
+    std::string Error;
+};
+
+// Reads the arguments after the program name. Unknown options, missing or malformed values and
+// contradicting options (both --frames and --seconds) give an error and no options.
+ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace pim::app

@@ -1,0 +1,48 @@
+# Shared build settings and the helpers every module's CMakeLists.txt uses.
+
+# Language level and warnings for all of the project's own code.
+add_library(pim_options INTERFACE)
+add_library(pim::options ALIAS pim_options)
+target_compile_features(pim_options INTERFACE cxx_std_20)
+target_compile_options(pim_options INTERFACE -Wall -Wextra -Wpedantic)
+if(PIM_WERROR)
+  target_compile_options(pim_options INTERFACE -Werror)
+endif()
+if(PIM_DEVELOPMENT)
+  target_compile_definitions(pim_options INTERFACE PIM_DEVELOPMENT=1)
+else()
+  target_compile_definitions(pim_options INTERFACE PIM_DEVELOPMENT=0)
+endif()
+# Every include is written from the repository root: "engine/core/GameObject.h".
+target_include_directories(pim_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+
+function(pim_add_subdirectory_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# pim_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Builds the static library pim_<name> with the alias pim::<name>.
+function(pim_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(pim_${name} STATIC ${ARG_SOURCES})
+  add_library(pim::${name} ALIAS pim_${name})
+  target_link_libraries(pim_${name} PUBLIC pim::options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# pim_add_test(<name> SOURCES ... [LIBS ...])
+# One test binary per area, its cases registered with CTest one by one.
+function(pim_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE pim::options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# pim_add_bench(<name> SOURCES ... [LIBS ...])
+function(pim_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE pim::options ${ARG_LIBS} benchmark::benchmark)
+endfunction()

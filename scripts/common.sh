@@ -1,0 +1,26 @@
+# Shared by scripts/run.sh and scripts/test.sh: set-up, then configure and build one preset.
+# Source it; it defines pim_build PRESET [TARGET...].
+
+PIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+pim_setup() {
+  bash "$PIM_ROOT/scripts/setup.sh"
+}
+
+pim_build() {
+  local preset=$1
+  shift
+  local extra=()
+  # CI treats warnings as errors; a developer's build reports them and goes on.
+  if [ -n "${CI:-}" ]; then
+    extra+=(-DPIM_WERROR=ON)
+  fi
+  cmake --preset "$preset" -S "$PIM_ROOT" "${extra[@]}" >/dev/null
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ $# -gt 0 ]; then
+    cmake --build "$PIM_ROOT/build/$preset" --parallel "$jobs" --target "$@"
+  else
+    cmake --build "$PIM_ROOT/build/$preset" --parallel "$jobs"
+  fi
+}
