@@ -1,0 +1,184 @@
+// What the frame loop costs per component. Each figure is a ratio against a baseline measured in
+// the same run, printed at the end:
+//   idle components: a frame of a scene with 10,000 components that do no per-frame work, over a
+//                    frame of an empty scene (target <= 1.05);
+//   update callbacks: a frame that calls Update on 10,000 components, over a plain loop of
+//                    virtual calls on the same objects (target <= 2).
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+constexpr int COMPONENT_COUNT = 10000;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+// A component with lifecycle work but nothing per frame, like most of the game's components.
+class Idle : public engine::Component {
+public:
+    int Started = 0;
+
+protected:
+    void Awake() override { ++awakened; }
+    void Start() override { ++Started; }
+
+private:
+    int awakened = 0;
+};
+
+// The baseline's interface. It has two implementations, so the compiler cannot turn the
+// baseline's calls into direct ones: they stay real virtual calls, like the frame loop's.
+class Tickable {
+public:
+    virtual ~Tickable() = default;
+    virtual void Tick() = 0;
+};
+
+class OtherTickable : public Tickable {
+public:
+    void Tick() override { ++ticks; }
+    long ticks = 0;
+};
+
+// A component with an Update, and the same body behind a plain virtual call for the baseline.
+class Ticker : public engine::Component, public Tickable {
+public:
+    void Tick() override { ++ticks; }
+    long Ticks() const { return ticks; }
+
+protected:
+    void Update() override { ++ticks; }
+
+private:
+    long ticks = 0;
+};
+
+// An engine with a clock that only moves per frame and a silent log.
+class NullSink : public engine::ILogSink {
+public:
+    void Write(const engine::LogEntry& /*entry*/) override {}
+};
+
+std::unique_ptr<engine::Engine> MakeEngine(double& clock) {
+    engine::EngineSettings settings;
+    settings.WallClockSeconds = [&clock] { return clock; };
+    settings.LogSink = std::make_unique<NullSink>();
+    return std::make_unique<engine::Engine>(std::move(settings));
+}
+
+void RunFrames(benchmark::State& state, engine::Engine& engine, double& clock) {
+    engine.Step(FRAME_SECONDS);  // start-up of everything made so far
+    for (auto _ : state) {
+        clock += FRAME_SECONDS;
+        engine.Step(FRAME_SECONDS);
+    }
+}
+
+void BM_FrameEmptyScene(benchmark::State& state) {
+    double clock = 0.0;
+    const auto engine = MakeEngine(clock);
+    RunFrames(state, *engine, clock);
+}
+
+void BM_FrameIdleComponents(benchmark::State& state) {
+    double clock = 0.0;
+    const auto engine = MakeEngine(clock);
+    for (int i = 0; i < COMPONENT_COUNT; ++i) {
+        engine::GameObject::Create("idle").AddComponent<Idle>();
+    }
+    RunFrames(state, *engine, clock);
+}
+
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    double clock = 0.0;
+    const auto engine = MakeEngine(clock);
+    std::vector<Tickable*> tickers;
+    for (int i = 0; i < COMPONENT_COUNT; ++i) {
+        tickers.push_back(&engine::GameObject::Create("ticker").AddComponent<Ticker>());
+    }
+    OtherTickable other;
+    Tickable* last = &other;
+    benchmark::DoNotOptimize(last);
+    tickers.push_back(last);  // one call of the other kind keeps both implementations in play
+    for (auto _ : state) {
+        for (Tickable* ticker : tickers) {
+            ticker->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(other.ticks);
+}
+
+void BM_FrameUpdateCallbacks(benchmark::State& state) {
+    double clock = 0.0;
+    const auto engine = MakeEngine(clock);
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < COMPONENT_COUNT; ++i) {
+        tickers.push_back(&engine::GameObject::Create("ticker").AddComponent<Ticker>());
+    }
+    RunFrames(state, *engine, clock);
+    benchmark::DoNotOptimize(tickers.front()->Ticks());
+}
+
+// Several repetitions each, and the ratios use the fastest: the machine is shared, and other
+// work only ever makes a run slower.
+constexpr int REPETITIONS = 5;
+BENCHMARK(BM_FrameEmptyScene)->Repetitions(REPETITIONS);
+BENCHMARK(BM_FrameIdleComponents)->Repetitions(REPETITIONS);
+BENCHMARK(BM_PlainVirtualCalls)->Repetitions(REPETITIONS);
+BENCHMARK(BM_FrameUpdateCallbacks)->Repetitions(REPETITIONS);
+
+// Keeps the console output and remembers the fastest time per iteration of each benchmark.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double seconds =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                const std::string name = run.run_name.function_name;
+                const auto known = secondsPerIteration.find(name);
+                if (known == secondsPerIteration.end() || seconds < known->second) {
+                    secondsPerIteration[name] = seconds;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> secondsPerIteration;
+};
+
+void PrintRatio(const std::map<std::string, double>& times, const char* label, const char* measured,
+                const char* baseline, double target) {
+    const auto measuredAt = times.find(measured);
+    const auto baselineAt = times.find(baseline);
+    if (measuredAt == times.end() || baselineAt == times.end() || baselineAt->second <= 0.0) {
+        return;
+    }
+    const double ratio = measuredAt->second / baselineAt->second;
+    std::printf("%-18s %6.3fx  (%s / %s, target <= %.2fx)%s\n", label, ratio, measured, baseline,
+                target, ratio <= target ? "" : "  ABOVE TARGET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto& times = reporter.secondsPerIteration;
+    std::printf("\nRatios against baselines measured in this run (fastest repetitions):\n");
+    PrintRatio(times, "idle components", "BM_FrameIdleComponents", "BM_FrameEmptyScene", 1.05);
+    PrintRatio(times, "update callbacks", "BM_FrameUpdateCallbacks", "BM_PlainVirtualCalls", 2.0);
+    return 0;
+}

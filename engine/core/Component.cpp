@@ -1,0 +1,69 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/detail/Lifecycle.h"
+#include "engine/core/routine/RoutineScheduler.h"
+
+namespace engine {
+
+Component::Component() = default;
+
+Component::~Component() {
+    // Normally the lifecycle has already let go of this component; a component freed with its
+    // tree without callbacks (added while the tree was being destroyed) still has to leave.
+    if (gameObject == nullptr) {
+        return;
+    }
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->lifecycle->Forget(*this);
+        engine->routines->StopAllOwnedBy(this);
+    }
+}
+
+Transform& Component::GetTransform() const {
+    return gameObject->GetTransform();
+}
+
+void Component::SetEnabled(bool enable) {
+    if (enabled == enable) {
+        return;
+    }
+    enabled = enable;
+    if (gameObject != nullptr) {
+        Engine::Current().lifecycle->Refresh(*this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled && gameObject != nullptr && !beingDestroyed && !gameObject->IsBeingDestroyed() &&
+           gameObject->ActiveInHierarchy();
+}
+
+std::string_view Component::ObjectName() const {
+    return gameObject != nullptr ? std::string_view(gameObject->Name()) : std::string_view();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("cannot start a routine on a component that is not active and enabled", this);
+        return {};
+    }
+    return Engine::Current().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->Routines().Stop(handle);
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->Routines().StopAllOwnedBy(this);
+    }
+}
+
+}  // namespace engine

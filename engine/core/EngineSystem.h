@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+
+// A service that plugs into fixed places of the frame (physics worlds, input, drawing). Register
+// it with Engine::AddSystem; the engine does not own it, and it must be removed (RemoveSystem)
+// before it dies. Systems are called in registration order; one removed while the engine is
+// calling systems is not called again, one added then is first called in the next round. Per
+// frame (Engine.h has the whole order):
+//   start-up -> { FixedUpdate callbacks, PhysicsStep, physics-step routines } per step
+//   -> ProcessInput -> Update -> routines -> LateUpdate -> Draw -> end-of-frame routines -> ...
+class IEngineSystem {
+public:
+    virtual ~IEngineSystem() = default;
+
+    // Advances a physics world by one step of `stepSeconds` and delivers its notifications.
+    virtual void PhysicsStep(double stepSeconds) { static_cast<void>(stepSeconds); }
+    // Reads input for this frame, before any Update.
+    virtual void ProcessInput() {}
+    // Draws the frame, after LateUpdate.
+    virtual void Draw() {}
+};
+
+}  // namespace engine
