@@ -1,0 +1,167 @@
+// Saving 100 changed keys through the preference store against the same 100 rows written by a
+// bare SQLite transaction into a database of the same schema and settings. The store's extra
+// work (change tracking, building the write list) should stay within 1.5 times the bare write.
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "engine/platform/PreferenceStore.h"
+
+namespace {
+
+constexpr int KEYS = 100;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "pim-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
+
+std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < KEYS; ++i) {
+        keys.push_back("nox.data.key." + std::to_string(i));
+    }
+    return keys;
+}
+
+void StoreSave(benchmark::State& state) {
+    const TempFolder folder;
+    const auto keys = Keys();
+    auto store = engine::platform::PreferenceStore::OpenFile(folder.path / "prefs.sqlite");
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (const std::string& key : keys) {
+            store->SetInt(key, round);
+        }
+        if (!store->Save()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+
+void Check(benchmark::State& state, sqlite3* connection, int code) {
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) {
+        state.SkipWithError(sqlite3_errmsg(connection));
+    }
+}
+
+// What the store's file amounts to, written by hand: same table, same journal and sync modes,
+// statements prepared once, one transaction per round.
+void RawTransaction(benchmark::State& state) {
+    const TempFolder folder;
+    const auto keys = Keys();
+    sqlite3* connection = nullptr;
+    const auto file = folder.path / "raw.sqlite";
+    Check(state, connection, sqlite3_open(file.c_str(), &connection));
+    Check(state, connection,
+          sqlite3_exec(connection,
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                       "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT "
+                       "NULL) STRICT, WITHOUT ROWID",
+                       nullptr, nullptr, nullptr));
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(connection, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(connection, "COMMIT", -1, &commit, nullptr);
+    sqlite3_prepare_v2(connection,
+                       "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                       -1, &upsert, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        Check(state, connection, sqlite3_step(begin));
+        sqlite3_reset(begin);
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, round);
+            Check(state, connection, sqlite3_step(upsert));
+            sqlite3_reset(upsert);
+        }
+        Check(state, connection, sqlite3_step(commit));
+        sqlite3_reset(commit);
+    }
+    for (sqlite3_stmt* statement : {begin, commit, upsert}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(connection);
+}
+
+// The same number of saves for both, so both files grow their logs alike. Repetitions of the two
+// run interleaved in random order (see main) and the ratio compares medians, so a busy disk or
+// machine slows both alike instead of deciding the ratio.
+constexpr int ITERATIONS = 2000;
+constexpr int REPETITIONS = 9;
+BENCHMARK(RawTransaction)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(ITERATIONS)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(StoreSave)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(ITERATIONS)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+// Keeps each benchmark's median time per iteration so main can print the ratio.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
+                run.aggregate_name == "median") {
+                medianTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medianTime;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto& times = reporter.medianTime;
+    const auto store = times.find("StoreSave");
+    const auto raw = times.find("RawTransaction");
+    if (store == times.end() || raw == times.end() || raw->second <= 0.0) {
+        std::puts("ratio: not measured (a benchmark was filtered out or failed)");
+        return 0;
+    }
+    std::printf(
+        "ratio StoreSave / RawTransaction (100 changed keys, medians): %.2f (target <= 1.50)\n",
+        store->second / raw->second);
+    return 0;
+}
