@@ -2,6 +2,8 @@
 # Source it; it defines pim_build PRESET [TARGET...].
 
 PIM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# CI builds a fresh clone in a new folder each time: relative paths let ccache reuse its results.
+export CCACHE_BASEDIR="$PIM_ROOT"
 
 pim_setup() {
   bash "$PIM_ROOT/scripts/setup.sh"
