@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "game/data/buffer/BufferBase.h"
+
+namespace engine::platform {
+class DataFolder;
+}
+
+namespace Nox::Data::Buffer {
+
+// The store that keeps its events in the file "NoxDataBuffer.txt" in the app's persistent data
+// folder: UTF-8 text, one Event per line in the protocol-buffer JSON form, each line ended by
+// "\n" (StoredFormats.h).
+//
+// Start-up parses every line. A line that does not parse is reported as an error with its text
+// and not held (the file keeps it until the next rewrite). When the file does not end with a line
+// terminator, as a kill in the middle of an append leaves it, the last line is cut off when it
+// does not parse and given its terminator when it does, before anything is appended, so the next
+// line never runs into it. Removals write the whole new content beside the file and rename it
+// over the old one, so a kill keeps either the old or the new content.
+class BufferFileText final : public BufferBase {
+public:
+    static constexpr const char* FILE_NAME = "NoxDataBuffer.txt";
+
+    // Loads the file in `dataFolder`, creating the folder and an empty file when they are missing.
+    BufferFileText(std::int32_t limitCount, std::int32_t limitSeconds, std::int32_t hardLimit,
+                   std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
+                   BufferContext context = {});
+
+    // Full path of the file.
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    void Init(const engine::platform::DataFolder& dataFolder);
+    bool WriteAppended(const event::Event& event) override;
+    bool WriteWithoutOldest(std::int32_t count) override;
+    bool WriteEmpty() override;
+
+    std::filesystem::path path;
+};
+
+}  // namespace Nox::Data::Buffer

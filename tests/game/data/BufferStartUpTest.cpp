@@ -1,0 +1,292 @@
+// What each persisting store makes of damaged storage at start-up: it reports what it cannot read,
+// holds the rest, and leaves its storage so that later writes stay readable and in step.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/data/buffer/BufferPrefs.h"
+#include "game/data/buffer/StoredFormats.h"
+#include "tests/game/data/BufferTestSupport.h"
+
+namespace Nox::Data::Buffer::testing {
+namespace {
+
+constexpr std::string_view PARSE_ERROR = "Unable to parse line from buffer, exception: ";
+
+std::string Record(const std::string& name) {
+    std::string record;
+    AppendBinaryRecord(MakeEvent(name), record);
+    return record;
+}
+
+std::string Json(const std::string& name) {
+    return ToJson(MakeEvent(name));
+}
+
+// After start-up: one more event, then a restart, which must read everything back. A bad record
+// that the file stores keep until their next rewrite is reported again (`errorsAgain`).
+void ExpectLaterAddsReadBack(BufferHarness& harness, StoreKind kind,
+                             std::unique_ptr<BufferBase> buffer, const std::string& held,
+                             std::size_t errorsAgain = 0) {
+    harness.ClearLogs();
+    EXPECT_TRUE(buffer->Add(MakeEvent("Z")));
+    buffer.reset();
+    const auto reloaded = harness.Make(kind);
+    EXPECT_EQ(Names(reloaded->GetAll(false)), held.empty() ? "Z" : held + ",Z");
+    EXPECT_EQ(harness.Errors().size(), errorsAgain);
+}
+
+struct BinaryRow {
+    std::string Name;
+    std::vector<std::string> Pieces;  // the file is these, in order
+    std::string Held;
+    std::size_t Errors = 0;
+    std::size_t PiecesKept = 0;   // the file after start-up is the first this many pieces
+    std::size_t ErrorsAgain = 0;  // reported again at the next start-up
+};
+
+TEST(BufferFileBinary, StartUpReadsCompleteRecordsAndCutsOffACutShortOne) {
+    const auto c = Record("C");
+    const std::vector<BinaryRow> rows = {
+        {"two valid records", {Record("A"), Record("B")}, "A,B", 0, 2},
+        {"the last record cut short",
+         {Record("A"), Record("B"), c.substr(0, c.size() / 2)},
+         "A,B",
+         1,
+         2},
+        {"only the length of the last record", {Record("A"), c.substr(0, 1)}, "A", 1, 1},
+        {"a length prefix cut short", {Record("A"), "\x80"}, "A", 1, 1},
+        {"a complete record that is no event",
+         {Record("A"), "\x03\xff\xff\xff", Record("B")},
+         "A,B",
+         1,
+         3,
+         1},
+        {"an empty file", {}, "", 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        BufferHarness harness;
+        const auto path = harness.FileOf(StoreKind::FileBinary);
+        std::string content;
+        std::string kept;
+        for (std::size_t i = 0; i < row.Pieces.size(); ++i) {
+            content += row.Pieces[i];
+            if (i < row.PiecesKept) {
+                kept += row.Pieces[i];
+            }
+        }
+        harness.WriteFile(path, content);
+
+        auto buffer = harness.Make(StoreKind::FileBinary);
+        EXPECT_EQ(buffer->CheckForceFlush(), !row.Held.empty());
+        EXPECT_EQ(Names(buffer->GetAll(false)), row.Held);
+        const auto errors = harness.Errors();
+        ASSERT_EQ(errors.size(), row.Errors);
+        for (const auto& error : errors) {
+            EXPECT_EQ(error.rfind(PARSE_ERROR, 0), 0U) << error;
+        }
+        EXPECT_EQ(harness.ReadFile(path), kept);
+        ExpectLaterAddsReadBack(harness, StoreKind::FileBinary, std::move(buffer), row.Held,
+                                row.ErrorsAgain);
+    }
+}
+
+struct TextRow {
+    std::string Name;
+    std::string Content;
+    std::string Held;
+    std::vector<std::string> BadLines;  // each error ends with ", line: " and one of these
+    std::string FileAfter;
+    std::size_t ErrorsAgain = 0;  // complete bad lines stay until the file's next rewrite
+};
+
+TEST(BufferFileText, StartUpSkipsBadLinesAndEndsTheFileWithATerminator) {
+    const auto a = Json("A");
+    const auto b = Json("B");
+    const std::vector<TextRow> rows = {
+        {"a bad line in the middle",
+         a + "\nnot json\n" + b + "\n",
+         "A,B",
+         {"not json"},
+         a + "\nnot json\n" + b + "\n",
+         1},
+        {"an empty line", a + "\n\n" + b + "\n", "A,B", {""}, a + "\n\n" + b + "\n", 1},
+        {"line ends with carriage returns",
+         a + "\r\n" + b + "\r\n",
+         "A,B",
+         {},
+         a + "\r\n" + b + "\r\n"},
+        {"an unterminated last line that parses", a + "\n" + b, "A,B", {}, a + "\n" + b + "\n"},
+        {"an unterminated last line cut short",
+         a + "\n" + b.substr(0, 9),
+         "A",
+         {b.substr(0, 9)},
+         a + "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        BufferHarness harness;
+        const auto path = harness.FileOf(StoreKind::FileText);
+        harness.WriteFile(path, row.Content);
+
+        auto buffer = harness.Make(StoreKind::FileText);
+        EXPECT_EQ(Names(buffer->GetAll(false)), row.Held);
+        const auto errors = harness.Errors();
+        ASSERT_EQ(errors.size(), row.BadLines.size());
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_EQ(errors[i].rfind(PARSE_ERROR, 0), 0U) << errors[i];
+            const auto ending = ", line: " + row.BadLines[i];
+            EXPECT_TRUE(errors[i].ends_with(ending)) << errors[i];
+        }
+        EXPECT_EQ(harness.ReadFile(path), row.FileAfter);
+        ExpectLaterAddsReadBack(harness, StoreKind::FileText, std::move(buffer), row.Held,
+                                row.ErrorsAgain);
+    }
+}
+
+struct PrefsRow {
+    std::string Name;
+    std::string Stored;
+    std::string Held;
+    std::vector<std::string> BadPieces;  // each error ends with ", line: " and one of these
+    std::string StoredAfter;
+};
+
+TEST(BufferPrefs, StartUpDropsBadPiecesFromTheStoredText) {
+    const auto a = Json("A");
+    const auto b = Json("B");
+    const std::vector<PrefsRow> rows = {
+        {"a bad piece in the middle", a + "#!#garbage#!#" + b, "A,B", {"garbage"}, a + "#!#" + b},
+        {"a single bad piece", "garbage", "", {"garbage"}, ""},
+        {"an empty piece", a + "#!##!#" + b, "A,B", {""}, a + "#!#" + b},
+        {"a trailing separator", a + "#!#", "A", {""}, a},
+        {"white space around pieces",
+         " " + a + "\n#!#\t" + b + " ",
+         "A,B",
+         {},
+         " " + a + "\n#!#\t" + b + " "},
+        {"no text at all", "", "", {}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        BufferHarness harness;
+        harness.Preferences().SetString(BufferPrefs::PREFS_KEY, row.Stored);
+
+        auto buffer = harness.Make(StoreKind::Prefs);
+        EXPECT_EQ(Names(buffer->GetAll(false)), row.Held);
+        const auto errors = harness.Errors();
+        ASSERT_EQ(errors.size(), row.BadPieces.size());
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_EQ(errors[i].rfind(PARSE_ERROR, 0), 0U) << errors[i];
+            const auto ending = ", line: " + row.BadPieces[i];
+            EXPECT_TRUE(errors[i].ends_with(ending)) << errors[i];
+        }
+        EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY), row.StoredAfter);
+
+        // The next event joins the kept text so that every piece stays separable.
+        const auto z = Json("Z");
+        const auto storedWithZ = row.StoredAfter.empty() ? z : row.StoredAfter + "#!#" + z;
+        ExpectLaterAddsReadBack(harness, StoreKind::Prefs, std::move(buffer), row.Held);
+        EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY), storedWithZ);
+    }
+}
+
+// Removing from the front takes the text of exactly those events, and the debug log says so.
+TEST(BufferPrefs, ClearRemovesThePiecesOfTheOldestEvents) {
+    BufferHarness harness;
+    auto buffer = harness.Make(StoreKind::Prefs);
+    for (const auto* name : {"A", "B", "C"}) {
+        buffer->Add(MakeEvent(name));
+    }
+    const auto stored = [&] { return harness.Preferences().GetString(BufferPrefs::PREFS_KEY); };
+    EXPECT_EQ(stored(), Json("A") + "#!#" + Json("B") + "#!#" + Json("C"));
+
+    harness.ClearLogs();
+    buffer->Clear(1);
+    EXPECT_EQ(stored(), Json("B") + "#!#" + Json("C"));
+    buffer->Clear(1);
+    EXPECT_EQ(stored(), Json("C"));
+    buffer->Clear(1);
+    EXPECT_EQ(stored(), "");
+    EXPECT_TRUE(harness.Preferences().HasKey(BufferPrefs::PREFS_KEY));
+    EXPECT_EQ(harness.DebugLines,
+              (std::vector<std::string>{
+                  "Prefs buffer, removing entries from the StringBuilder: removed 1 and kept 2",
+                  "Prefs buffer, removing entries from the StringBuilder: removed 1 and kept 1"}));
+}
+
+// The separator is not escaped, yet an event whose text holds it still comes off as one piece.
+TEST(BufferPrefs, AnEventHoldingTheSeparatorComesOffWhole) {
+    BufferHarness harness;
+    auto buffer = harness.Make(StoreKind::Prefs);
+    for (const auto* name : {"A", "x#!#y", "B"}) {
+        buffer->Add(MakeEvent(name));
+    }
+    buffer->Clear(1);
+    EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY),
+              Json("x#!#y") + "#!#" + Json("B"));
+    buffer->Clear(1);
+    EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY), Json("B"));
+    EXPECT_EQ(Names(buffer->GetAll(false)), "B");
+}
+
+// A write that fails leaves the events and the file as they were, and says why.
+class BufferFileWriteFailure : public ::testing::TestWithParam<StoreKind> {
+protected:
+    BufferHarness harness;
+};
+
+TEST_P(BufferFileWriteFailure, AppendThatCannotBeWrittenHoldsNothingNew) {
+    auto buffer = harness.Make(GetParam());
+    buffer->Add(MakeEvent("A"));
+    const auto path = harness.FileOf(GetParam());
+    std::filesystem::rename(path, harness.Folder() / "aside");
+    std::filesystem::create_directory(path);
+
+    EXPECT_FALSE(buffer->Add(MakeEvent("B")));
+    EXPECT_EQ(buffer->NumberOfEvents(), 1);
+    ASSERT_EQ(harness.Errors().size(), 1U);
+    EXPECT_NE(harness.Errors()[0].find(path.string()), std::string::npos) << harness.Errors()[0];
+
+    std::filesystem::remove(path);
+    std::filesystem::rename(harness.Folder() / "aside", path);
+    EXPECT_TRUE(buffer->Add(MakeEvent("C")));
+    EXPECT_EQ(Names(buffer->GetAll(false)), "A,C");
+    EXPECT_EQ(Names(harness.Make(GetParam())->GetAll(false)), "A,C");
+}
+
+TEST_P(BufferFileWriteFailure, RewriteThatCannotBeWrittenKeepsEverything) {
+    auto buffer = harness.Make(GetParam());
+    for (const auto* name : {"A", "B", "C"}) {
+        buffer->Add(MakeEvent(name));
+    }
+    const auto path = harness.FileOf(GetParam());
+    const auto before = harness.ReadFile(path);
+    // The new content is written beside the file first; a folder in its place stops that.
+    auto temporary = path;
+    temporary += ".tmp";
+    std::filesystem::create_directory(temporary);
+
+    EXPECT_FALSE(buffer->Clear(1));
+    EXPECT_FALSE(buffer->ClearAll());
+    EXPECT_EQ(Names(buffer->GetAll(true)), "A,B,C");
+    EXPECT_EQ(Names(buffer->GetAll(false)), "A,B,C");
+    EXPECT_EQ(buffer->RemovedFromFront(), 0);
+    EXPECT_EQ(harness.ReadFile(path), before);
+    EXPECT_EQ(harness.Errors().size(), 3U);
+
+    std::filesystem::remove(temporary);
+    EXPECT_TRUE(buffer->Clear(1));
+    EXPECT_EQ(Names(harness.Make(GetParam())->GetAll(false)), "B,C");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileStores, BufferFileWriteFailure,
+                         ::testing::Values(StoreKind::FileBinary, StoreKind::FileText),
+                         [](const auto& info) { return KindName(info.param); });
+
+}  // namespace
+}  // namespace Nox::Data::Buffer::testing

@@ -1,0 +1,167 @@
+// The wire schema's field numbers, types and names, seen through the bytes and the JSON text the
+// generated classes produce: the collector reads exactly these.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/data/buffer/StoredFormats.h"
+#include "game/data/event.pb.h"
+
+namespace Nox::Data::Buffer::testing {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    constexpr std::string_view DIGITS = "0123456789abcdef";
+    std::string hex;
+    for (const auto byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += DIGITS[value >> 4];
+        hex += DIGITS[value & 0xF];
+    }
+    return hex;
+}
+
+std::string Bytes(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+struct EncodingRow {
+    std::string Name;
+    std::function<std::unique_ptr<google::protobuf::Message>()> Make;
+    std::string Hex;
+    std::string Json;
+};
+
+template <class T>
+std::function<std::unique_ptr<google::protobuf::Message>()> Build(std::function<void(T&)> fill) {
+    return [fill] {
+        auto message = std::make_unique<T>();
+        fill(*message);
+        return message;
+    };
+}
+
+TEST(EventSchema, EncodesFieldsByNumberTypeAndName) {
+    const std::vector<EncodingRow> rows = {
+        {"an empty content record is still written",
+         Build<event::Event>([](auto& e) { e.mutable_content(); }), "1a00", R"({"content":{}})"},
+        {"a numeric zero is absent", Build<event::EventValue>([](auto& v) {
+             v.set_key("k");
+             v.set_numericvalue(0.0);
+         }),
+         "0a016b", R"({"key":"k"})"},
+        {"a text value is field 2", Build<event::EventValue>([](auto& v) {
+             v.set_key("k");
+             v.set_stringvalue("v");
+         }),
+         "0a016b120176", R"({"key":"k","stringValue":"v"})"},
+        {"a number is a little-endian double in field 3", Build<event::EventValue>([](auto& v) {
+             v.set_key("k");
+             v.set_numericvalue(0.5);
+         }),
+         "0a016b19000000000000e03f", R"({"key":"k","numericValue":0.5})"},
+        {"a client with zero minutes and sessions writes neither",
+         Build<event::Client>([](auto& c) {
+             c.set_minutessincelastsession(0);
+             c.set_sessioncount(0);
+         }),
+         "", "{}"},
+        {"client minutes are field 6 (5 is unused) and int64 is quoted in JSON",
+         Build<event::Client>([](auto& c) {
+             c.set_minutessincelastsession(6);
+             c.set_sessioncount(2);
+         }),
+         "30063802", R"({"minutesSinceLastSession":"6","sessionCount":2})"},
+        {"the epoch is an empty timestamp", Build<event::Timestamp>([](auto&) {}), "", "{}"},
+        {"half a second after the epoch", Build<event::Timestamp>([](auto& t) {
+             t.set_seconds(0);
+             t.set_nanos(500'000'000);
+         }),
+         "1080cab5ee01", R"({"nanos":500000000})"},
+        {"a timestamp reads as an object, seconds quoted", Build<event::Timestamp>([](auto& t) {
+             t.set_seconds(5);
+             t.set_nanos(100);
+         }),
+         "080510"
+         "64",
+         R"({"seconds":"5","nanos":100})"},
+        {"a negative int32 takes ten bytes",
+         Build<event::IndexedString>([](auto& s) { s.set_index(-1); }), "08ffffffffffffffffff01",
+         R"({"index":-1})"},
+        {"fields are written in number order", Build<event::Event>([](auto& e) {
+             e.mutable_referrer()->set_clickid("c");
+             e.mutable_product()->set_previousviewtype("p");
+             e.set_name("n");
+         }),
+         "0a016e"
+         "3a036201"
+         "70"
+         "42033a0163",
+         R"({"name":"n","product":{"previousViewType":"p"},"referrer":{"clickid":"c"}})"},
+        {"repeated records follow list order", Build<event::EventSeq>([](auto& s) {
+             s.add_events()->set_name("a");
+             s.add_events()->set_name("b");
+             s.mutable_timesent()->set_seconds(1);
+         }),
+         "0a030a0161"
+         "0a030a0162"
+         "12020801",
+         R"({"events":[{"name":"a"},{"name":"b"}],"timeSent":{"seconds":"1"}})"},
+        {"hardware has subType, software has subtype", Build<event::Device>([](auto& d) {
+             d.mutable_hardware()->set_subtype("a");
+             d.mutable_software()->set_subtype("b");
+         }),
+         "1203120161"
+         "22031a0162",
+         R"({"hardware":{"subType":"a"},"software":{"subtype":"b"}})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto message = row.Make();
+        EXPECT_EQ(Hex(message->SerializeAsString()), row.Hex);
+        EXPECT_EQ(ToJson(*message), row.Json);
+    }
+}
+
+// Fields of numbers this schema does not know survive a parse and are written again after the
+// known fields, at any depth (here one in Client's unused number 5).
+TEST(EventSchema, KeepsUnknownFieldsAfterTheKnownOnes) {
+    const auto unknownTop = std::string("980607");  // field 99, varint 7
+    const auto client = std::string(
+        "3203"
+        "2a0178");  // client { field 5: "x" }
+    event::Event parsed;
+    ASSERT_TRUE(parsed.ParseFromString(Bytes(unknownTop + "0a016e" + client)));
+    EXPECT_EQ(parsed.name(), "n");
+    EXPECT_EQ(Hex(parsed.SerializeAsString()), "0a016e" + client + unknownTop);
+}
+
+TEST(EventSchema, JsonFormReadsBackToTheSameEvent) {
+    event::Event original;
+    original.set_name("level-3");
+    original.mutable_content();
+    original.mutable_time()->set_seconds(1'700'000'000);
+    original.mutable_time()->set_nanos(123'456'700);
+    original.mutable_client()->set_minutessincelastsession(-4);
+    auto* value = original.add_eventvalues();
+    value->set_key("k");
+    value->set_numericvalue(-2.25);
+    const auto json = ToJson(original);
+    EXPECT_EQ(json.find('\n'), std::string::npos);
+
+    const auto read = ParseEventJson(json);
+    ASSERT_TRUE(read.Event) << read.Error;
+    EXPECT_EQ(Hex(read.Event->SerializeAsString()), Hex(original.SerializeAsString()));
+}
+
+}  // namespace
+}  // namespace Nox::Data::Buffer::testing
