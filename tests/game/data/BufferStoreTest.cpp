@@ -68,7 +68,10 @@ struct StoryRow {
 std::string Numbered(int from, int to) {
     std::string names;
     for (int number = from; number < to; ++number) {
-        names += (number == from ? "" : ",") + std::to_string(number);
+        if (number != from) {
+            names += ',';
+        }
+        names += std::to_string(number);
     }
     return names;
 }
