@@ -120,15 +120,17 @@ class Routine::promise_type {
         UntilAwaiter(promise_type& self, std::function<bool()> predicate)
             : self(self), predicate(std::move(predicate)) {}
         UntilAwaiter(const UntilAwaiter&) = delete;
+        UntilAwaiter(UntilAwaiter&&) = delete;
         UntilAwaiter& operator=(const UntilAwaiter&) = delete;
+        UntilAwaiter& operator=(UntilAwaiter&&) = delete;
         ~UntilAwaiter() = default;
 
         [[nodiscard]] bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> /*self*/) noexcept {
-            self.predicate = &predicate;
+            self.on.predicate = &predicate;
             self.wait = Wait::Until;
         }
-        void await_resume() const noexcept { self.predicate = nullptr; }
+        void await_resume() const noexcept { self.on.predicate = nullptr; }
 
     private:
         promise_type& self;
@@ -139,7 +141,9 @@ class Routine::promise_type {
     public:
         NestedAwaiter(promise_type& parent, Handle child) : parent(parent), child(child) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
+        NestedAwaiter(NestedAwaiter&&) = delete;
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(NestedAwaiter&&) = delete;
         ~NestedAwaiter() {
             if (child) {
                 child.destroy();
@@ -149,7 +153,7 @@ class Routine::promise_type {
         [[nodiscard]] bool await_ready() const noexcept { return !child; }
         // Hands the child's frame to the scheduler, which owns it from here on.
         void await_suspend(std::coroutine_handle<> /*self*/) noexcept {
-            parent.child = std::exchange(child, {}).address();
+            parent.on.child = std::exchange(child, {}).address();
             parent.wait = Wait::Nested;
         }
         void await_resume() const {
@@ -165,8 +169,8 @@ class Routine::promise_type {
 
 public:
     Routine get_return_object() noexcept { return Routine{Handle::from_promise(*this)}; }
-    std::suspend_always initial_suspend() const noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    [[nodiscard]] std::suspend_always initial_suspend() const noexcept { return {}; }
+    [[nodiscard]] std::suspend_always final_suspend() noexcept {
         wait = Wait::Done;
         return {};
     }
@@ -175,7 +179,7 @@ public:
 
     WaitAwaiter await_transform(NextFrame /*wait*/) noexcept { return Suspend(Wait::NextFrame); }
     WaitAwaiter await_transform(WaitSeconds wait) noexcept {
-        seconds = wait.Seconds;
+        on.seconds = wait.Seconds;
         return Suspend(Wait::Seconds);
     }
     WaitAwaiter await_transform(NextFixedUpdate /*wait*/) noexcept {
@@ -197,11 +201,12 @@ private:
 
     Wait wait = Wait::None;
     // What the frame waits on; the member in use follows `wait`.
-    union {
+    union WaitOn {
         double seconds = 0.0;              // Wait::Seconds
         std::function<bool()>* predicate;  // Wait::Until, owned by its awaiter
         void* child;                       // Wait::Nested, until the scheduler takes the frame
     };
+    WaitOn on;
     // Escaped this frame; or escaped the awaited child, until rethrown at the co_await.
     std::exception_ptr failure;
 };

@@ -62,6 +62,7 @@ struct alignas(64) RoutineScheduler::Task {
 
 RoutineScheduler::RoutineScheduler(GameClock gameTimeSeconds, ErrorHandler onError)
     : clock(std::move(gameTimeSeconds)), onError(std::move(onError)) {
+    static_assert(sizeof(Task) == 64, "a Task is meant to fill one cache line");
     if (!clock) {
         clock = [] { return 0.0; };
     }
@@ -160,7 +161,7 @@ RoutineScheduler::Task& RoutineScheduler::Allocate(const void* owner) {
         freeSlots.pop_back();
     } else {
         if (slotCount % blockSize == 0) {
-            blocks.push_back(std::make_unique<Task[]>(blockSize));
+            blocks.push_back(std::make_unique<TaskBlock>());
         }
         task = &Slot(slotCount);
         task->index = slotCount;
@@ -232,7 +233,7 @@ void RoutineScheduler::Unwind(Task& task, Routine::Handle frame) {
             }
         } else if (promise.wait == Wait::Nested) {
             task.Extra().outer.push_back(frame);
-            task.top = Routine::Handle::from_address(std::exchange(promise.child, nullptr));
+            task.top = Routine::Handle::from_address(std::exchange(promise.on.child, nullptr));
         } else {
             return;
         }
@@ -267,7 +268,7 @@ inline void RoutineScheduler::Park(Task& task) {
     if (wait == Wait::NextFrame || wait == Wait::Until) [[likely]] {
         nextFrameWaiters.push_back(waiter);
     } else if (wait == Wait::Seconds) {
-        task.wakeTime = clock() + promise.seconds;
+        task.wakeTime = clock() + promise.on.seconds;
         nextFrameWaiters.push_back(waiter);
     } else if (wait == Wait::EndOfFrame) {
         endOfFrameWaiters.push_back(waiter);
@@ -350,12 +351,12 @@ bool RoutineScheduler::IsDue(Task& task, std::uint32_t generation, double now) {
     if (promise.wait == Wait::Seconds) {
         return now >= task.wakeTime;
     }
-    if (promise.wait != Wait::Until || promise.predicate == nullptr || !*promise.predicate) {
+    if (promise.wait != Wait::Until || promise.on.predicate == nullptr || !*promise.on.predicate) {
         return true;
     }
     try {
         // The predicate may stop this task, or any other.
-        return (*promise.predicate)() && task.IsLive(generation);
+        return (*promise.on.predicate)() && task.IsLive(generation);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (task.IsLive(generation)) {
@@ -438,7 +439,7 @@ void RoutineScheduler::Report(const void* owner, const std::exception_ptr& error
 }
 
 RoutineScheduler::Task& RoutineScheduler::Slot(std::uint32_t index) const {
-    return blocks[index / blockSize][index % blockSize];
+    return blocks[index / blockSize]->at(index % blockSize);
 }
 
 RoutineScheduler::Task* RoutineScheduler::Find(RoutineHandle handle) const {

@@ -35,6 +35,7 @@
 // from inside a routine. The clock and the error handler must not throw: an exception from
 // either leaves the pass it interrupted unfinished.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -66,8 +67,11 @@ public:
     explicit RoutineScheduler(GameClock gameTimeSeconds, ErrorHandler onError = {});
     // Destroys every routine's frames unrun.
     ~RoutineScheduler();
+    // Routines refer to it, so it stays where it was made.
     RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler(RoutineScheduler&&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(RoutineScheduler&&) = delete;
 
     // Starts the routine for owner (any address that identifies who it belongs to; may be
     // null) and runs its first segment. Returns its handle, which reads as not running when
@@ -83,7 +87,8 @@ public:
 
     // The frame boundary and the passes, in frame order; see the top of this header. Each is
     // called once per frame (ResumeFixedWaiters once per physics step). Within a pass,
-    // routines are resumed in the order in which they began to wait.
+    // routines are resumed in a repeatable order: by when they began to wait, except that one
+    // that waits again for the same kind keeps its place in the line.
     void BeginFrame();
     void ResumeFixedWaiters();
     void ResumeFrameWaiters();
@@ -127,7 +132,8 @@ private:
     ErrorHandler onError;
     // Slots in fixed-size blocks, so that a Task never moves and neighbours share cache lines.
     static constexpr std::uint32_t blockSize = 256;
-    std::vector<std::unique_ptr<Task[]>> blocks;
+    using TaskBlock = std::array<Task, blockSize>;
+    std::vector<std::unique_ptr<TaskBlock>> blocks;
     std::uint32_t slotCount = 0;
     std::vector<std::uint32_t> freeSlots;
     struct OwnedTasks {

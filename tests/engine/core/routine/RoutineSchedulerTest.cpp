@@ -76,7 +76,9 @@ struct Guard {
     std::string name;
     Guard(FrameLoop& loop, std::string name) : loop(loop), name(std::move(name)) {}
     Guard(const Guard&) = delete;
+    Guard(Guard&&) = delete;
     Guard& operator=(const Guard&) = delete;
+    Guard& operator=(Guard&&) = delete;
     ~Guard() { loop.Note(name + " gone"); }
 };
 
@@ -145,6 +147,7 @@ TEST(RoutineScheduler, EmptyRoutineStartsNothing) {
     FrameLoop loop;
     Routine made = Instant(loop, "a");
     const Routine taken = std::move(made);
+    // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from routine is the case under test
     const RoutineHandle handle = loop.scheduler.Start(std::move(made), &loop);
     EXPECT_TRUE(handle.IsNull());
     EXPECT_FALSE(loop.scheduler.IsRunning(handle));
@@ -729,7 +732,9 @@ Routine WaitsForever(Story& gone, std::string name) {
         std::string name;
         NotesWhenGone(Story& gone, std::string name) : gone(gone), name(std::move(name)) {}
         NotesWhenGone(const NotesWhenGone&) = delete;
+        NotesWhenGone(NotesWhenGone&&) = delete;
         NotesWhenGone& operator=(const NotesWhenGone&) = delete;
+        NotesWhenGone& operator=(NotesWhenGone&&) = delete;
         ~NotesWhenGone() { gone.push_back(name); }
     };
     const NotesWhenGone guard{gone, std::move(name)};
