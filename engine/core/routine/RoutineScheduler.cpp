@@ -349,7 +349,11 @@ void RoutineScheduler::RunPass() {
 bool RoutineScheduler::IsDue(Task& task, std::uint32_t generation, double now) {
     const Routine::promise_type& promise = task.top.promise();
     if (promise.wait == Wait::Seconds) {
-        return now >= task.wakeTime;
+        // Game time is a sum of frame times, so a wait of a whole number of frames can land a
+        // rounding step short of its time; a microsecond of slack keeps it from taking a frame
+        // more, far below any frame time.
+        constexpr double DUE_TOLERANCE_SECONDS = 1e-6;
+        return now + DUE_TOLERANCE_SECONDS >= task.wakeTime;
     }
     if (promise.wait != Wait::Until || promise.on.predicate == nullptr || !*promise.on.predicate) {
         return true;

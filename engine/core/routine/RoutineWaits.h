@@ -13,7 +13,8 @@ namespace engine {
 struct NextFrame {};
 
 // Resumes in the first frame pass of a later frame at which the scheduler's game-time clock
-// reads at least the time of the await plus Seconds. Game time is scaled, so a time scale of
+// reads at least the time of the await plus Seconds (less a microsecond, so that sixty frames of
+// 1/60 s make exactly one second despite rounding). Game time is scaled, so a time scale of
 // 0 holds the routine. Zero or negative seconds wait for the next frame, never for no time.
 struct WaitSeconds {
     double Seconds = 0.0;

@@ -299,6 +299,16 @@ TEST(RoutineScheduler, WaitSecondsResumesInTheFirstFrameAtOrPastItsTime) {
     }
 }
 
+TEST(RoutineScheduler, WaitOfAWholeNumberOfFramesIsNotLengthenedByRounding) {
+    // 105 frames of 1/60 s add up to a hair under 1.75 s in floating point.
+    FrameLoop loop;
+    loop.frameSeconds = 1.0 / 60.0;
+    int resumedIn = -1;
+    loop.scheduler.Start(FramesThenSeconds(loop, 0, 1.75, resumedIn), &loop);
+    loop.Frames(110);
+    EXPECT_EQ(resumedIn, 105);
+}
+
 TEST(RoutineScheduler, WaitSecondsHoldsWhileGameTimeIsHalted) {
     FrameLoop loop;
     loop.frameSeconds = 0.125;
