@@ -1,20 +1,22 @@
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto parsed = pim::app::ParseCommandLine(arguments);
     if (!parsed.Options) {
-        std::fprintf(stderr, "pim: %s\n", parsed.Error.c_str());
+        std::cerr << "pim: " << parsed.Error << "\n";
         return 2;
     }
     if (parsed.Options->Help) {
-        std::fputs(pim::app::UsageText().c_str(), stdout);
+        std::cout << pim::app::UsageText();
         return 0;
     }
-    std::puts("pim: the engine is not built yet; nothing to run.");
-    return 0;
+    // The window arrives later; until then every run is headless.
+    return pim::app::RunHeadless(*parsed.Options, std::cout, std::cerr);
 }

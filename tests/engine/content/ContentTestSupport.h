@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/testing/EngineFixture.h"
+#include "tests/engine/reflect/ReflectTestTypes.h"
+
+namespace content_test {
+
+// A content folder of its own for one test, removed afterwards.
+class TempContent {
+public:
+    explicit TempContent(std::initializer_list<std::pair<std::string, std::string>> files) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               ("pim_content_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        for (const auto& [path, text] : files) {
+            const std::filesystem::path file = root / path;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << text;
+        }
+        std::filesystem::create_directories(root);
+    }
+    ~TempContent() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+
+    const std::filesystem::path& Root() const { return root; }
+
+private:
+    std::filesystem::path root;
+};
+
+class ContentFixture : public engine::testing::EngineFixture {
+protected:
+    ContentFixture() {
+        reflect_test::RegisterTestTypes();
+        reflect_test::Story().clear();
+        reflect_test::AwakeStory().clear();
+    }
+
+    engine::SceneLoadResult Load(const std::string& text,
+                                 const engine::AssetCatalogue* catalogue = nullptr) {
+        return engine::LoadSceneFromText(
+            text, GetEngine().Scenes().ActiveScene(),
+            engine::SceneLoadOptions{"scenes/level1.scene.json", catalogue});
+    }
+
+    // The first component of type T on the object at `path` ("Level/Door") under the active
+    // scene's roots, or null.
+    template <class T>
+    T* Find(const std::string& path) {
+        engine::GameObject* object = FindObject(path);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+    engine::GameObject* FindObject(const std::string& path) {
+        const engine::Scene& scene = GetEngine().Scenes().ActiveScene();
+        const std::size_t slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            engine::GameObject& root = scene.GetRoot(i);
+            if (root.Name() != first) {
+                continue;
+            }
+            if (slash == std::string::npos) {
+                return &root;
+            }
+            engine::Transform* found = root.GetTransform().Find(path.substr(slash + 1));
+            return found != nullptr ? &found->GetGameObject() : nullptr;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace content_test
