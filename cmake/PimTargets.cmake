@@ -5,6 +5,11 @@ add_library(pim_options INTERFACE)
 add_library(pim::options ALIAS pim_options)
 target_compile_features(pim_options INTERFACE cxx_std_20)
 target_compile_options(pim_options INTERFACE -Wall -Wextra -Wpedantic)
+# g++ 12 at -O2 reports a false -Wrestrict inside libstdc++ for `"literal" + std::string`
+# (GCC bug 105329); it says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pim_options INTERFACE -Wno-restrict)
+endif()
 if(PIM_WERROR)
   target_compile_options(pim_options INTERFACE -Werror)
 endif()
