@@ -1,0 +1,108 @@
+// Cost of the weighted RandomElement over 16 weights, against the plainest weighted draw: one
+// pass summing the weights, one draw, one pass to the element. Both draw from an
+// engine::RandomGenerator with the same seed. The program ends by printing checked / plain.
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/RandomGenerator.h"
+#include "game/framework/ArrayExtensions.h"
+
+namespace {
+
+constexpr std::size_t weightCount = 16;
+
+std::vector<float> Weights() {
+    std::vector<float> weights(weightCount);
+    for (std::size_t i = 0; i < weightCount; ++i) {
+        weights[i] = 0.5F + static_cast<float>(i % 5);
+    }
+    return weights;
+}
+
+std::array<int, weightCount> Elements() {
+    std::array<int, weightCount> elements{};
+    for (std::size_t i = 0; i < weightCount; ++i) {
+        elements[i] = static_cast<int>(i);
+    }
+    return elements;
+}
+
+int PlainCumulativeDraw(std::span<const int> elements, std::span<const float> weights,
+                        engine::RandomGenerator& random) {
+    float total = 0.0F;
+    for (const float weight : weights) {
+        total += weight;
+    }
+    const float draw = random.Range(0.0F, total);
+    float running = 0.0F;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        running += weights[i];
+        if (draw <= running) {
+            return elements[i];
+        }
+    }
+    return elements.back();
+}
+
+void PlainCumulativeSum(benchmark::State& state) {
+    const auto elements = Elements();
+    const auto weights = Weights();
+    engine::RandomGenerator random(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PlainCumulativeDraw(elements, weights, random));
+    }
+}
+BENCHMARK(PlainCumulativeSum);
+
+void WeightedRandomElement(benchmark::State& state) {
+    const auto elements = Elements();
+    const auto weights = Weights();
+    engine::RandomGenerator random(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Pim::Utils::ArrayExtensions::RandomElement(elements, weights, random));
+    }
+}
+BENCHMARK(WeightedRandomElement);
+
+// Keeps the console output and remembers the time per iteration of each benchmark.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                secondsPerIteration[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> secondsPerIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto& times = reporter.secondsPerIteration;
+    const auto checked = times.find("WeightedRandomElement");
+    const auto plain = times.find("PlainCumulativeSum");
+    if (checked != times.end() && plain != times.end() && plain->second > 0.0) {
+        std::printf(
+            "weighted RandomElement / plain cumulative draw (%zu weights): %.2f "
+            "(target <= 1.5)\n",
+            weightCount, checked->second / plain->second);
+    }
+    return 0;
+}
