@@ -1,0 +1,213 @@
+// The saved form of one profile: its exact text, the names a child can type, colour channels,
+// and texts that are not profiles.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/users/UserJson.h"
+
+namespace Pim::Users {
+namespace {
+
+using namespace std::string_literals;
+
+User FilledUser() {
+    User user;
+    user.Id = "0123456789abcdef";
+    user.Name = "Alva";
+    user.TreasuresCollected = 7;
+    user.UnopenedRobotParts = {"gear_head"};
+    user.UnlockedRobotParts = {"mekko_robot1_head", "wheel_legs"};
+    user.BuiltRobots.push_back(User::RobotBlueprint{"h", "b", "", engine::Color(1.0f, 0.5f, 0.25f),
+                                                    engine::Color(0.1f, 0.2f, 0.3f, 0.4f),
+                                                    engine::Color()});
+    user.LastOpenRobotBox = 2;
+    user.FirstBoxOpened = true;
+    user.BuddyHead = "h";
+    user.BuddyBody = "b";
+    user.BuddyLegs = "l";
+    user.BuddyHeadColor = User::DefaultBuddyColor();
+    user.BuddyBodyColor = engine::Color(0.0f, 1.0f, 0.0f);
+    user.BuddyLegsColor = engine::Color(0.0f, 0.0f, 1.0f, 0.5f);
+    user.LastLevelFinished = 12;
+    user.CurrentOnboardingStage = User::OnboardingStage::BoxOpening;
+    return user;
+}
+
+void ExpectSameRecord(const User& expected, const User& actual) {
+    EXPECT_EQ(expected.Id, actual.Id);
+    EXPECT_EQ(expected.Name, actual.Name);
+    EXPECT_EQ(expected.TreasuresCollected, actual.TreasuresCollected);
+    EXPECT_EQ(expected.UnopenedRobotParts, actual.UnopenedRobotParts);
+    EXPECT_EQ(expected.UnlockedRobotParts, actual.UnlockedRobotParts);
+    EXPECT_EQ(expected.BuiltRobots, actual.BuiltRobots);
+    EXPECT_EQ(expected.LastOpenRobotBox, actual.LastOpenRobotBox);
+    EXPECT_EQ(expected.FirstBoxOpened, actual.FirstBoxOpened);
+    EXPECT_EQ(expected.BuddyHead, actual.BuddyHead);
+    EXPECT_EQ(expected.BuddyBody, actual.BuddyBody);
+    EXPECT_EQ(expected.BuddyLegs, actual.BuddyLegs);
+    EXPECT_EQ(expected.BuddyHeadColor, actual.BuddyHeadColor);
+    EXPECT_EQ(expected.BuddyBodyColor, actual.BuddyBodyColor);
+    EXPECT_EQ(expected.BuddyLegsColor, actual.BuddyLegsColor);
+    EXPECT_EQ(expected.LastLevelFinished, actual.LastLevelFinished);
+    EXPECT_EQ(expected.CurrentOnboardingStage, actual.CurrentOnboardingStage);
+}
+
+TEST(UserJson, WritesEveryMemberInDeclarationOrder) {
+    EXPECT_EQ(UserJson::Write(FilledUser()),
+              R"({"Id":"0123456789abcdef","Name":"Alva","TreasuresCollected":7,)"
+              R"("UnopenedRobotParts":["gear_head"],)"
+              R"("UnlockedRobotParts":["mekko_robot1_head","wheel_legs"],)"
+              R"("BuiltRobots":[{"Head":"h","Body":"b","Legs":"",)"
+              R"("HeadColor":{"r":1.0,"g":0.5,"b":0.25,"a":1.0},)"
+              R"("BodyColor":{"r":0.1,"g":0.2,"b":0.3,"a":0.4},)"
+              R"("LegsColor":{"r":0.0,"g":0.0,"b":0.0,"a":0.0}}],)"
+              R"("LastOpenRobotBox":2,"FirstBoxOpened":true,)"
+              R"("BuddyHead":"h","BuddyBody":"b","BuddyLegs":"l",)"
+              R"("BuddyHeadColor":{"r":0.654902,"g":0.4745098,"b":0.2784314,"a":1.0},)"
+              R"("BuddyBodyColor":{"r":0.0,"g":1.0,"b":0.0,"a":1.0},)"
+              R"("BuddyLegsColor":{"r":0.0,"g":0.0,"b":1.0,"a":0.5},)"
+              R"("LastLevelFinished":12,"CurrentOnboardingStage":1})");
+}
+
+TEST(UserJson, ReadsBackWhatItWrites) {
+    const User user = FilledUser();
+    const auto read = UserJson::Read(UserJson::Write(user));
+    ASSERT_TRUE(read.Profile) << read.Error;
+    ExpectSameRecord(user, *read.Profile);
+}
+
+TEST(UserJson, TypedNamesComeBackUnchanged) {
+    const struct {
+        const char* name;
+        std::string Typed;
+    } rows[] = {
+        {"quotes", R"(Ella "the" Brave)"},
+        {"backslashes", R"(C:\robots\ \\ \" \u0041)"},
+        {"emoji and other planes", "Nils \xF0\x9F\xA4\x96\xF0\x9F\x9A\x80 \xE2\x9C\x93"},
+        {"combining marks and right-to-left", "A\xCC\x8A \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
+        {"control characters", "a\tb\nc\rd\x01\x1f\x7f"},
+        {"NUL inside", "before\0after"s},
+        {"text that looks like JSON", R"(","Id":"ffffffffffffffff"})"},
+        {"empty", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        User user = FilledUser();
+        user.Name = row.Typed;
+        user.UnlockedRobotParts.push_back(row.Typed);
+        const std::string text = UserJson::Write(user);
+        const auto read = UserJson::Read(text);
+        ASSERT_TRUE(read.Profile) << read.Error << " in " << text;
+        EXPECT_EQ(row.Typed, read.Profile->Name);
+        EXPECT_EQ(row.Typed, read.Profile->UnlockedRobotParts.back());
+        EXPECT_EQ("0123456789abcdef", read.Profile->Id);
+    }
+}
+
+TEST(UserJson, BytesThatAreNotUtf8AreReplacedAndTheProfileStillSaves) {
+    User user = FilledUser();
+    user.Name = "Bo\xFF\xC3";
+    const auto read = UserJson::Read(UserJson::Write(user));
+    ASSERT_TRUE(read.Profile) << read.Error;
+    EXPECT_EQ("Bo\xEF\xBF\xBD\xEF\xBF\xBD", read.Profile->Name);
+}
+
+TEST(UserJson, EveryFiniteColourChannelReadsBackAsTheSameFloat) {
+    // A fixed walk over float bit patterns (every exponent, varied mantissas), plus the values
+    // paint colours are made of.
+    std::vector<float> values{0.0f,
+                              -0.0f,
+                              1.0f,
+                              167.0f / 255.0f,
+                              1.0f / 3.0f,
+                              std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::lowest()};
+    std::uint32_t bits = 12345U;
+    while (values.size() < 4000) {
+        bits = bits * 1664525U + 1013904223U;
+        const float value = std::bit_cast<float>(bits);
+        if (std::isfinite(value)) {
+            values.push_back(value);
+        }
+    }
+    for (std::size_t i = 0; i < values.size(); i += 4) {
+        User user;
+        user.BuddyHeadColor = engine::Color(values[i], values[i + 1], values[i + 2], values[i + 3]);
+        const auto read = UserJson::Read(UserJson::Write(user));
+        ASSERT_TRUE(read.Profile) << read.Error;
+        const engine::Color& back = read.Profile->BuddyHeadColor;
+        const float got[] = {back.R, back.G, back.B, back.A};
+        for (std::size_t k = 0; k < 4; ++k) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i + k]),
+                      std::bit_cast<std::uint32_t>(got[k]))
+                << "channel " << values[i + k];
+        }
+    }
+}
+
+TEST(UserJson, ChannelsThatAreNotFiniteAreWrittenAsZeroSoTheProfileStaysReadable) {
+    User user = FilledUser();
+    user.BuddyBodyColor = engine::Color(std::nanf(""), std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(), 0.5f);
+    const auto read = UserJson::Read(UserJson::Write(user));
+    ASSERT_TRUE(read.Profile) << read.Error;
+    EXPECT_EQ(engine::Color(0.0f, 0.0f, 0.0f, 0.5f), read.Profile->BuddyBodyColor);
+}
+
+TEST(UserJson, MissingMembersReadAsAnEmptyRecord) {
+    const auto read = UserJson::Read(R"({"Id":"00000000000000ab","Name":"Sam","Extra":[1,2]})");
+    ASSERT_TRUE(read.Profile) << read.Error;
+    User expected;
+    expected.Id = "00000000000000ab";
+    expected.Name = "Sam";
+    ExpectSameRecord(expected, *read.Profile);
+}
+
+TEST(UserJson, TextsThatAreNotProfilesAreRejectedWithTheReason) {
+    const struct {
+        const char* name;
+        std::string Text;
+        std::string ErrorMentions;
+    } rows[] = {
+        {"empty", "", "parse"},
+        {"cut short", R"({"Id":"a","Name":"b)", "parse"},
+        {"an array", R"([{"Id":"a"}])", "not a JSON object"},
+        {"a string", R"("profile")", "not a JSON object"},
+        {"name is a number", R"({"Name":5})", "\"Name\""},
+        {"count is a float", R"({"TreasuresCollected":1.5})", "\"TreasuresCollected\""},
+        {"count beyond 32 bits", R"({"LastLevelFinished":2147483648})", "\"LastLevelFinished\""},
+        {"count below 32 bits", R"({"LastLevelFinished":-2147483649})", "\"LastLevelFinished\""},
+        {"flag is a number", R"({"FirstBoxOpened":1})", "\"FirstBoxOpened\""},
+        {"part list holds a number", R"({"UnlockedRobotParts":["a",3]})", "\"UnlockedRobotParts\""},
+        {"colour is an array", R"({"BuddyHeadColor":[1,0,0,1]})", "\"BuddyHeadColor\""},
+        {"channel is text", R"({"BuddyLegsColor":{"r":"1"}})", "\"BuddyLegsColor.r\""},
+        {"blueprint is text", R"({"BuiltRobots":["robot"]})", "\"BuiltRobots\""},
+        {"blueprint colour is null", R"({"BuiltRobots":[{"HeadColor":null}]})", "HeadColor"},
+        {"stage is text", R"({"CurrentOnboardingStage":"Finished"})", "CurrentOnboardingStage"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = UserJson::Read(row.Text);
+        EXPECT_FALSE(read.Profile);
+        EXPECT_NE(std::string::npos, read.Error.find(row.ErrorMentions)) << read.Error;
+    }
+}
+
+TEST(UserJson, AStageThisBuildDoesNotNameIsKeptAsItsNumber) {
+    const auto read = UserJson::Read(R"({"Id":"a","CurrentOnboardingStage":7})");
+    ASSERT_TRUE(read.Profile) << read.Error;
+    EXPECT_NE(std::string::npos,
+              UserJson::Write(*read.Profile).find(R"("CurrentOnboardingStage":7)"));
+}
+
+}  // namespace
+}  // namespace Pim::Users
