@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/Engine.h"
@@ -15,38 +13,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/math/Rotation.h"
 
 namespace engine {
 
 namespace {
-float NormalizeDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0F);
-    if (wrapped < 0.0F) {
-        wrapped += 360.0F;
-    }
-    // fmod of a value a hair below 0 gives 360 after the shift; it means 0.
-    return wrapped >= 360.0F ? 0.0F : wrapped;
-}
-
 glm::vec3 DiagonalOf(const glm::mat3& m) {
     return {m[0][0], m[1][1], m[2][2]};
-}
-
-glm::quat QuatFromEulerDegrees(const glm::vec3& degrees) {
-    const glm::vec3 radians = glm::radians(degrees);
-    return glm::angleAxis(radians.y, glm::vec3(0.0F, 1.0F, 0.0F)) *
-           glm::angleAxis(radians.x, glm::vec3(1.0F, 0.0F, 0.0F)) *
-           glm::angleAxis(radians.z, glm::vec3(0.0F, 0.0F, 1.0F));
-}
-
-glm::vec3 EulerDegreesFromQuat(const glm::quat& rotation) {
-    // q = qY * qX * qZ is the matrix Y * X * Z, which glm decomposes as (yaw, pitch, roll).
-    float yaw = 0.0F;
-    float pitch = 0.0F;
-    float roll = 0.0F;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(rotation)), yaw, pitch, roll);
-    return {NormalizeDegrees(glm::degrees(pitch)), NormalizeDegrees(glm::degrees(yaw)),
-            NormalizeDegrees(glm::degrees(roll))};
 }
 }  // namespace
 
@@ -197,11 +170,11 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
-    return EulerDegreesFromQuat(localRotation);
+    return math::ToEulerDegrees(localRotation);
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation = QuatFromEulerDegrees(degrees);
+    localRotation = math::FromEulerDegrees(degrees);
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -241,11 +214,11 @@ void Transform::SetRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Transform::EulerAngles() const {
-    return EulerDegreesFromQuat(Rotation());
+    return math::ToEulerDegrees(Rotation());
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(QuatFromEulerDegrees(degrees));
+    SetRotation(math::FromEulerDegrees(degrees));
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -311,7 +284,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& worldDirection) 
 }
 
 void Transform::Rotate(const glm::vec3& degrees) {
-    localRotation = glm::normalize(localRotation * QuatFromEulerDegrees(degrees));
+    localRotation = glm::normalize(localRotation * math::FromEulerDegrees(degrees));
 }
 
 }  // namespace engine
