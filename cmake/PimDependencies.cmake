@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
+# A loopback HTTP server for the collector tool and the tests that stand in for the collector.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(PIM_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)

@@ -9,7 +9,7 @@ PACKAGES=(
   # physics, navigation, wire schema, networking, storage, data
   libbox2d-dev libbullet-dev librecast-dev
   libprotobuf-dev protobuf-compiler
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev
   # window, drawing, text, images, sound
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core

@@ -1,0 +1,63 @@
+#include "engine/platform/device/PlatformInfo.h"
+
+#include <utility>
+
+#include "engine/platform/device/AppVersion.h"
+#include "engine/platform/device/HostOperatingSystem.h"
+#include "engine/platform/device/NetworkReachability.h"
+
+namespace engine::platform {
+namespace {
+
+PlatformInfo* current = nullptr;
+
+}  // namespace
+
+PlatformInfo::PlatformInfo(PlatformSettings settings)
+    : internetReachable(settings.InternetReachable) {
+    facts.Platform = ParseRuntimePlatform(settings.Platform);
+    facts.PlatformName = facts.Platform == RuntimePlatform::Unsupported
+                             ? settings.Platform
+                             : std::string(RuntimePlatformName(facts.Platform));
+    facts.AppVersion = settings.AppVersion.value_or(std::string(BuildAppVersion()));
+    if (!settings.OperatingSystemFamily || !settings.OperatingSystemVersion) {
+        HostOperatingSystem host = QueryHostOperatingSystem();
+        facts.OperatingSystemFamily = settings.OperatingSystemFamily.value_or(host.Family);
+        facts.OperatingSystemVersion = settings.OperatingSystemVersion.value_or(host.Version);
+    } else {
+        facts.OperatingSystemFamily = std::move(*settings.OperatingSystemFamily);
+        facts.OperatingSystemVersion = std::move(*settings.OperatingSystemVersion);
+    }
+    facts.DeviceManufacturer = std::move(settings.DeviceManufacturer);
+    facts.DeviceModel = std::move(settings.DeviceModel);
+    facts.UserAgent = std::move(settings.UserAgent);
+    insideEditor = settings.InsideEditor.value_or(facts.Platform == RuntimePlatform::Editor);
+}
+
+PlatformInfo::~PlatformInfo() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+bool PlatformInfo::IsInternetReachable() const {
+    return internetReachable ? *internetReachable : QueryInternetReachable();
+}
+
+PlatformInfo& PlatformInfo::Current() {
+    if (current == nullptr) {
+        static PlatformInfo thisMachine;
+        return thisMachine;
+    }
+    return *current;
+}
+
+void PlatformInfo::SetCurrent(PlatformInfo* info) {
+    current = info;
+}
+
+bool PlatformInfo::HasCurrent() {
+    return current != nullptr;
+}
+
+}  // namespace engine::platform
