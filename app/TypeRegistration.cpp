@@ -1,11 +1,17 @@
 #include "app/TypeRegistration.h"
 
 #include "app/smoke/SmokeComponents.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/framework/FrameworkTypes.h"
+#include "game/users/UsersTypes.h"
 
 namespace pim::app {
 
 void RegisterAllTypes() {
-    smoke::RegisterSmokeTypes();
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    Pim::Utils::RegisterFrameworkTypes(types);
+    Pim::Users::RegisterUsersTypes(types);
+    smoke::RegisterSmokeTypes(types);
 }
 
 }  // namespace pim::app

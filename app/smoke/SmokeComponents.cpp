@@ -43,8 +43,8 @@ engine::Routine Pulse::Beat(float periodSeconds) {
     }
 }
 
-void RegisterSmokeTypes() {
-    engine::TypeRegistry::Instance().Register<Spawner, Pulse>();
+void RegisterSmokeTypes(engine::TypeRegistry& types) {
+    types.Register<Spawner, Pulse>();
 }
 
 }  // namespace pim::smoke

@@ -49,6 +49,6 @@ private:
     int beats = 0;
 };
 
-void RegisterSmokeTypes();
+void RegisterSmokeTypes(engine::TypeRegistry& types);
 
 }  // namespace pim::smoke
