@@ -9,7 +9,7 @@ namespace engine {
 
 class AssetCatalogue;
 
-// A template (prefab): an object tree read from a template file, kept by the asset catalogue and
+// A template: an object tree read from a template file, kept by the asset catalogue and
 // built anew by each Instantiate (Instantiate.h). Its root's name as written in the file (or,
 // without one, the template's name) is the name every copy gets.
 class Template {
