@@ -5,14 +5,12 @@
 //   update callbacks: a frame that calls Update on 10,000 components, over a plain loop of
 //                    virtual calls on the same objects (target <= 2).
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -136,49 +134,14 @@ BENCHMARK(BM_FrameIdleComponents)->Repetitions(REPETITIONS);
 BENCHMARK(BM_PlainVirtualCalls)->Repetitions(REPETITIONS);
 BENCHMARK(BM_FrameUpdateCallbacks)->Repetitions(REPETITIONS);
 
-// Keeps the console output and remembers the fastest time per iteration of each benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double seconds =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                const std::string name = run.run_name.function_name;
-                const auto known = secondsPerIteration.find(name);
-                if (known == secondsPerIteration.end() || seconds < known->second) {
-                    secondsPerIteration[name] = seconds;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> secondsPerIteration;
-};
-
-void PrintRatio(const std::map<std::string, double>& times, const char* label, const char* measured,
-                const char* baseline, double target) {
-    const auto measuredAt = times.find(measured);
-    const auto baselineAt = times.find(baseline);
-    if (measuredAt == times.end() || baselineAt == times.end() || baselineAt->second <= 0.0) {
-        return;
-    }
-    const double ratio = measuredAt->second / baselineAt->second;
-    std::printf("%-18s %6.3fx  (%s / %s, target <= %.2fx)%s\n", label, ratio, measured, baseline,
-                target, ratio <= target ? "" : "  ABOVE TARGET");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& times = reporter.secondsPerIteration;
-    std::printf("\nRatios against baselines measured in this run (fastest repetitions):\n");
-    PrintRatio(times, "idle components", "BM_FrameIdleComponents", "BM_FrameEmptyScene", 1.05);
-    PrintRatio(times, "update callbacks", "BM_FrameUpdateCallbacks", "BM_PlainVirtualCalls", 2.0);
+    bench::RatioReporter reporter(bench::Pick::Fastest);
+    bench::RunBenchmarks(argc, argv, reporter);
+    reporter.PrintRatio("BM_FrameIdleComponents", "BM_FrameEmptyScene",
+                        "idle components, fastest repetitions", 1.05);
+    reporter.PrintRatio("BM_FrameUpdateCallbacks", "BM_PlainVirtualCalls",
+                        "update callbacks, fastest repetitions", 2.0);
     return 0;
 }

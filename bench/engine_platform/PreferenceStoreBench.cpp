@@ -2,40 +2,21 @@
 // bare SQLite transaction into a database of the same schema and settings. The store's extra
 // work (change tracking, building the write list) should stay within 1.5 times the bare write.
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <stdlib.h>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench/BenchRatio.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace {
 
 constexpr int KEYS = 100;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "pim-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
 
 std::vector<std::string> Keys() {
     std::vector<std::string> keys;
@@ -46,9 +27,9 @@ std::vector<std::string> Keys() {
 }
 
 void StoreSave(benchmark::State& state) {
-    const TempFolder folder;
+    const engine::testing::TempFolder folder("pim-bench");
     const auto keys = Keys();
-    auto store = engine::platform::PreferenceStore::OpenFile(folder.path / "prefs.sqlite");
+    auto store = engine::platform::PreferenceStore::OpenFile(folder / "prefs.sqlite");
     int round = 0;
     for (auto _ : state) {
         ++round;
@@ -71,10 +52,10 @@ void Check(benchmark::State& state, sqlite3* connection, int code) {
 // What the store's file amounts to, written by hand: same table, same journal and sync modes,
 // statements prepared once, one transaction per round.
 void RawTransaction(benchmark::State& state) {
-    const TempFolder folder;
+    const engine::testing::TempFolder folder("pim-bench");
     const auto keys = Keys();
     sqlite3* connection = nullptr;
-    const auto file = folder.path / "raw.sqlite";
+    const auto file = folder / "raw.sqlite";
     Check(state, connection, sqlite3_open(file.c_str(), &connection));
     Check(state, connection,
           sqlite3_exec(connection,
@@ -127,41 +108,11 @@ BENCHMARK(StoreSave)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration so main can print the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median") {
-                medianTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medianTime;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& times = reporter.medianTime;
-    const auto store = times.find("StoreSave");
-    const auto raw = times.find("RawTransaction");
-    if (store == times.end() || raw == times.end() || raw->second <= 0.0) {
-        std::puts("ratio: not measured (a benchmark was filtered out or failed)");
-        return 0;
-    }
-    std::printf(
-        "ratio StoreSave / RawTransaction (100 changed keys, medians): %.2f (target <= 1.50)\n",
-        store->second / raw->second);
+    bench::RatioReporter reporter(bench::Pick::Median);
+    bench::RunBenchmarks(argc, argv, reporter, {"--benchmark_enable_random_interleaving=true"});
+    reporter.PrintRatio("StoreSave", "RawTransaction", "100 changed keys, medians", 1.5);
     return 0;
 }

@@ -3,14 +3,13 @@
 // increment). Each runs several times; the program ends by printing the ratio of the fastest
 // run of each, the one least disturbed by whatever else the machine is doing.
 
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatio.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/core/routine/RoutineScheduler.h"
 
@@ -59,40 +58,12 @@ void RoutinesOncePerFrame(benchmark::State& state) {
 }
 BENCHMARK(RoutinesOncePerFrame)->Repetitions(5);
 
-// Keeps the console output and remembers the fastest time per iteration of each benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double seconds =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                const auto [entry, added] =
-                    fastest.try_emplace(run.run_name.function_name, seconds);
-                if (!added && seconds < entry->second) {
-                    entry->second = seconds;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> fastest;  // seconds per iteration, by benchmark
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& times = reporter.fastest;
-    const auto routines = times.find("RoutinesOncePerFrame");
-    const auto callbacks = times.find("CallbacksOncePerFrame");
-    if (routines != times.end() && callbacks != times.end() && callbacks->second > 0.0) {
-        std::printf("routines / callbacks per frame (%d each): %.2f (target <= 3)\n", itemCount,
-                    routines->second / callbacks->second);
-    }
+    bench::RatioReporter reporter(bench::Pick::Fastest);
+    bench::RunBenchmarks(argc, argv, reporter);
+    reporter.PrintRatio("RoutinesOncePerFrame", "CallbacksOncePerFrame",
+                        std::to_string(itemCount) + " items per frame, fastest repetitions", 3.0);
     return 0;
 }

@@ -4,19 +4,18 @@
 //   start-up with 1000 events   BufferStartUp / LibraryParseLoop  target <= 1.3
 //   encoding 100 events         EncodeEventSeq / EncodeEventsOneByOne (no target; about 1)
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <stdlib.h>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/io/zero_copy_stream_impl.h>
 #include <google/protobuf/util/delimited_message_util.h>
 
+#include "bench/BenchRatio.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "game/data/buffer/BufferFileBinary.h"
 #include "game/data/event.pb.h"
@@ -31,25 +30,6 @@ using Nox::Data::Buffer::BufferFileBinary;
 constexpr int EVENTS_PER_ROUND = 1000;
 constexpr int EVENTS_AT_START_UP = 1000;
 constexpr int EVENTS_PER_BATCH = 100;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "pim-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    TempFolder(TempFolder&&) = delete;
-    TempFolder& operator=(TempFolder&&) = delete;
-    std::filesystem::path path;
-};
 
 // A level view as the client builds it: every record the client fills, typical lengths.
 event::Event TypicalEvent(int number) {
@@ -94,8 +74,8 @@ BufferContext QuietContext() {
 }
 
 void BufferAdd(benchmark::State& state) {
-    const TempFolder folder;
-    const engine::platform::DataFolder dataFolder(folder.path);
+    const engine::testing::TempFolder folder("pim-bench");
+    const engine::platform::DataFolder dataFolder(folder.Path());
     BufferFileBinary buffer(EVENTS_PER_ROUND * 2, 3600, EVENTS_PER_ROUND * 2, 100, dataFolder,
                             QuietContext());
     const auto event = TypicalEvent(1);
@@ -117,8 +97,8 @@ void BufferAdd(benchmark::State& state) {
 // The same record appended to the same kind of file by the library alone: open for appending,
 // write one length-delimited message, close.
 void LibraryAppend(benchmark::State& state) {
-    const TempFolder folder;
-    const auto path = folder.path / "direct.bin";
+    const engine::testing::TempFolder folder("pim-bench");
+    const auto path = folder / "direct.bin";
     const auto event = TypicalEvent(1);
     int added = 0;
     for (auto _ : state) {
@@ -146,9 +126,9 @@ void WriteStartUpFile(const std::filesystem::path& path) {
 }
 
 void BufferStartUp(benchmark::State& state) {
-    const TempFolder folder;
-    const engine::platform::DataFolder dataFolder(folder.path);
-    WriteStartUpFile(folder.path / BufferFileBinary::FILE_NAME);
+    const engine::testing::TempFolder folder("pim-bench");
+    const engine::platform::DataFolder dataFolder(folder.Path());
+    WriteStartUpFile(folder / BufferFileBinary::FILE_NAME);
     for (auto _ : state) {
         BufferFileBinary buffer(10, 60, 2 * EVENTS_AT_START_UP, 100, dataFolder, QuietContext());
         if (buffer.NumberOfEvents() != EVENTS_AT_START_UP) {
@@ -161,8 +141,8 @@ void BufferStartUp(benchmark::State& state) {
 
 // The same file read by the library alone: length-delimited parses in a loop into a list.
 void LibraryParseLoop(benchmark::State& state) {
-    const TempFolder folder;
-    const auto path = folder.path / "direct.bin";
+    const engine::testing::TempFolder folder("pim-bench");
+    const auto path = folder / "direct.bin";
     WriteStartUpFile(path);
     for (auto _ : state) {
         std::vector<event::Event> events;
@@ -226,44 +206,14 @@ BENCHMARK(BufferStartUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeEventsOneByOne)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeEventSeq)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so main can print the ratios.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                nanosecondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanosecondsPerIteration;
-};
-
-void PrintRatio(const std::map<std::string, double>& times, const char* measured,
-                const char* baseline, const char* what, const char* target) {
-    const auto top = times.find(measured);
-    const auto bottom = times.find(baseline);
-    if (top == times.end() || bottom == times.end() || bottom->second <= 0.0) {
-        std::printf("ratio %s / %s: not measured (filtered out or failed)\n", measured, baseline);
-        return;
-    }
-    std::printf("ratio %s / %s (%s): %.2f%s\n", measured, baseline, what,
-                top->second / bottom->second, target);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& times = reporter.nanosecondsPerIteration;
-    PrintRatio(times, "BufferAdd", "LibraryAppend", "adding one event", " (target <= 1.50)");
-    PrintRatio(times, "BufferStartUp", "LibraryParseLoop", "start-up with 1000 events",
-               " (target <= 1.30)");
-    PrintRatio(times, "EncodeEventSeq", "EncodeEventsOneByOne", "encoding 100 events", "");
+    bench::RatioReporter reporter(bench::Pick::Median);
+    bench::RunBenchmarks(argc, argv, reporter);
+    reporter.PrintRatio("BufferAdd", "LibraryAppend", "adding one event", 1.5);
+    reporter.PrintRatio("BufferStartUp", "LibraryParseLoop", "start-up with 1000 events", 1.3);
+    reporter.PrintRatio("EncodeEventSeq", "EncodeEventsOneByOne", "encoding 100 events",
+                        std::nullopt);
     return 0;
 }

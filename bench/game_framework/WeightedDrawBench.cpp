@@ -3,14 +3,13 @@
 // engine::RandomGenerator with the same seed. The program ends by printing checked / plain.
 
 #include <array>
-#include <cstdio>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatio.h"
 #include "engine/core/RandomGenerator.h"
 #include "game/framework/ArrayExtensions.h"
 
@@ -72,37 +71,12 @@ void WeightedRandomElement(benchmark::State& state) {
 }
 BENCHMARK(WeightedRandomElement);
 
-// Keeps the console output and remembers the time per iteration of each benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                secondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> secondsPerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto& times = reporter.secondsPerIteration;
-    const auto checked = times.find("WeightedRandomElement");
-    const auto plain = times.find("PlainCumulativeSum");
-    if (checked != times.end() && plain != times.end() && plain->second > 0.0) {
-        std::printf(
-            "weighted RandomElement / plain cumulative draw (%zu weights): %.2f "
-            "(target <= 1.5)\n",
-            weightCount, checked->second / plain->second);
-    }
+    bench::RatioReporter reporter(bench::Pick::Median);
+    bench::RunBenchmarks(argc, argv, reporter);
+    reporter.PrintRatio("WeightedRandomElement", "PlainCumulativeSum",
+                        std::to_string(weightCount) + " weights", 1.5);
     return 0;
 }

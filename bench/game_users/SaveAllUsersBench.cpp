@@ -5,18 +5,17 @@
 // profile store's extra work (turning a record into JSON, building the list) should stay within
 // 1.3 times the bare write.
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <stdlib.h>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/users/PrefsBackend.h"
 #include "game/users/UserData.h"
@@ -29,23 +28,6 @@ using Pim::Users::User;
 using Pim::Users::UserData;
 
 constexpr int PROFILES = 5;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "pim-bench-users-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
 
 // Profiles of a child who has played a while: parts collected and unlocked, robots built.
 void FillProfile(User& user, int index) {
@@ -71,9 +53,9 @@ void Touch(User& user, int round) {
 }
 
 void SaveAllUsers(benchmark::State& state) {
-    const TempFolder folder;
+    const engine::testing::TempFolder folder("pim-bench-users");
     engine::Engine engine;
-    auto store = PreferenceStore::OpenFile(folder.path / "prefs.sqlite");
+    auto store = PreferenceStore::OpenFile(folder / "prefs.sqlite");
     UserData::SetBackend(std::make_unique<Pim::Users::PrefsBackend>(*store));
     for (int index = 0; index < PROFILES; ++index) {
         FillProfile(UserData::CreateUser(), index);
@@ -96,8 +78,8 @@ void SaveAllUsers(benchmark::State& state) {
 
 // The same texts, made before timing starts, written under the same keys.
 void DirectWrites(benchmark::State& state) {
-    const TempFolder folder;
-    auto store = PreferenceStore::OpenFile(folder.path / "prefs.sqlite");
+    const engine::testing::TempFolder folder("pim-bench-users");
+    auto store = PreferenceStore::OpenFile(folder / "prefs.sqlite");
     std::vector<std::string> keys;
     std::vector<std::string> texts[2];
     std::string list;
@@ -130,67 +112,21 @@ void DirectWrites(benchmark::State& state) {
 BENCHMARK(DirectWrites)->Arg(1)->Arg(PROFILES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveAllUsers)->Arg(1)->Arg(PROFILES)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration so main can print the ratios: the median of the
-// repetitions when there are several, else the one run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const double nanoseconds =
-                run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[name] = nanoseconds;
-            } else if (run.run_type == Run::RT_Iteration) {
-                singles[name] = nanoseconds;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times() const {
-        std::map<std::string, double> times = singles;
-        for (const auto& [name, nanoseconds] : medians) {
-            times[name] = nanoseconds;
-        }
-        return times;
-    }
-
-private:
-    std::map<std::string, double> singles;
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 // The two sides run interleaved in several repetitions and are compared by their medians, so a
 // busy machine slows both alike. Flags given on the command line come later and win.
 int main(int argc, char** argv) {
-    std::vector<char*> arguments{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=7";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    arguments.push_back(repetitions.data());
-    arguments.push_back(interleaving.data());
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto times = reporter.Times();
+    bench::RatioReporter reporter(bench::Pick::Median);
+    bench::RunBenchmarks(
+        argc, argv, reporter,
+        {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true"});
     for (const int changed : {1, PROFILES}) {
         const std::string suffix = "/" + std::to_string(changed);
-        const auto users = times.find("SaveAllUsers" + suffix);
-        const auto direct = times.find("DirectWrites" + suffix);
-        if (users == times.end() || direct == times.end() || direct->second <= 0.0) {
-            std::printf("ratio with %d changed: not measured (filtered out or failed)\n", changed);
-            continue;
-        }
-        std::printf("ratio SaveAllUsers / DirectWrites, five profiles, %d changed: %.2f%s\n",
-                    changed, users->second / direct->second,
-                    changed == 1 ? " (target <= 1.30)" : "");
+        // Only the usual save, with the current child's profile changed, has a target.
+        reporter.PrintRatio("SaveAllUsers" + suffix, "DirectWrites" + suffix,
+                            "five profiles, " + std::to_string(changed) + " changed, medians",
+                            changed == 1 ? std::optional<double>(1.3) : std::nullopt);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace pim::app {
@@ -12,16 +13,6 @@ namespace {
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    HeadlessRun() {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("pim-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    ~HeadlessRun() override { std::filesystem::remove_all(folder); }
-
     int Run(AppOptions options) {
         options.Headless = true;
         if (options.DataDir.empty()) {
@@ -36,7 +27,7 @@ protected:
         std::ofstream(path) << text;
     }
 
-    std::filesystem::path folder;
+    const engine::testing::TempFolder folder{"pim-headless"};
     std::ostringstream out;
     std::ostringstream errors;
 };

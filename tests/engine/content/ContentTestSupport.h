@@ -4,7 +4,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -12,37 +11,27 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 #include "tests/engine/reflect/ReflectTestTypes.h"
 
 namespace content_test {
 
-// A content folder of its own for one test, removed afterwards.
+// A content folder of its own for one test, holding `files` (a path inside the folder and the
+// file's text each), removed afterwards.
 class TempContent {
 public:
     explicit TempContent(std::initializer_list<std::pair<std::string, std::string>> files) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("pim_content_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
         for (const auto& [path, text] : files) {
-            const std::filesystem::path file = root / path;
+            const std::filesystem::path file = folder / path;
             std::filesystem::create_directories(file.parent_path());
             std::ofstream(file, std::ios::binary) << text;
         }
-        std::filesystem::create_directories(root);
     }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
 
-    const std::filesystem::path& Root() const { return root; }
+    const std::filesystem::path& Root() const { return folder.Path(); }
 
 private:
-    std::filesystem::path root;
+    engine::testing::TempFolder folder{"pim_content"};
 };
 
 class ContentFixture : public engine::testing::EngineFixture {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/testing/EngineFixture.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "engine/core/testing/TempFolder.h"
 
 namespace engine::platform::testing {
 
@@ -13,7 +13,7 @@ protected:
     RecordingLogSink& Log() { return LogSink(); }
     std::filesystem::path StoreFile() const { return folder / "prefs.sqlite"; }
 
-    TempFolder folder;
+    engine::testing::TempFolder folder{"pim-platform"};
 };
 
 }  // namespace engine::platform::testing

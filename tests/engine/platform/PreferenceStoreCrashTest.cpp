@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/engine/platform/RawDatabase.h"
-#include "tests/engine/platform/TempFolder.h"
 
 namespace engine::platform {
 namespace {
@@ -90,7 +90,7 @@ std::string DifferenceFromBatch(const PreferenceStore& store, int batch) {
 }
 
 TEST(PreferenceStoreCrash, AKilledSaveLeavesTheOldOrTheNewStateNeverAMix) {
-    testing::TempFolder folder;
+    const engine::testing::TempFolder folder("pim-platform");
     const auto file = folder / "prefs.sqlite";
     int lastReported = 0;
     int newerThanReported = 0;

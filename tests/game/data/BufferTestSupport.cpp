@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "game/data/buffer/BufferFileBinary.h"
 #include "game/data/buffer/BufferFileText.h"
@@ -68,25 +67,8 @@ BufferHarness::BufferHarness() {
     settings.LogSink = std::move(recording);
     engine = std::make_unique<engine::Engine>(std::move(settings));
 
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-    for (auto& character : name) {
-        if (character == '/') {
-            character = '_';
-        }
-    }
-    // The process id keeps two builds' suites, run at the same time, out of each other's way.
-    folder = std::filesystem::temp_directory_path() / "pim_test_game_data" /
-             (name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    dataFolder = std::make_unique<engine::platform::DataFolder>(folder);
+    dataFolder = std::make_unique<engine::platform::DataFolder>(folder.Path());
     preferences = engine::platform::PreferenceStore::InMemory();
-}
-
-BufferHarness::~BufferHarness() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 BufferContext BufferHarness::Context() {

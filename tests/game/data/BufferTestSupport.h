@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/data/buffer/BufferBase.h"
@@ -47,7 +48,6 @@ std::string Names(const event::EventSeq& sequence);
 class BufferHarness {
 public:
     BufferHarness();
-    ~BufferHarness();
     BufferHarness(const BufferHarness&) = delete;
     BufferHarness& operator=(const BufferHarness&) = delete;
 
@@ -55,7 +55,7 @@ public:
     std::unique_ptr<BufferBase> Make(StoreKind kind, const Limits& limits = {});
     BufferContext Context();
 
-    const std::filesystem::path& Folder() const { return folder; }
+    const std::filesystem::path& Folder() const { return folder.Path(); }
     std::filesystem::path FileOf(StoreKind kind) const;
     engine::platform::PreferenceStore& Preferences() { return *preferences; }
 
@@ -71,7 +71,7 @@ public:
 private:
     engine::RecordingLogSink* sink = nullptr;
     std::unique_ptr<engine::Engine> engine;
-    std::filesystem::path folder;
+    engine::testing::TempFolder folder{"pim_test_game_data"};
     std::unique_ptr<engine::platform::DataFolder> dataFolder;
     std::unique_ptr<engine::platform::PreferenceStore> preferences;
 };

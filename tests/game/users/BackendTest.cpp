@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/PrefsBackend.h"
-#include "tests/game/users/TempFolder.h"
 
 namespace Pim::Users {
 namespace {
@@ -60,7 +60,7 @@ TEST(UserDataBackend, PreferenceStoreBackEndReadsAnIntegerValueAsEmptyText) {
 }
 
 TEST(UserDataBackend, PreferenceStoreBackEndSaveReachesTheFile) {
-    const testing::TempFolder folder;
+    const engine::testing::TempFolder folder("pim-users");
     {
         auto store = PreferenceStore::OpenFile(folder / "prefs.sqlite");
         PrefsBackend backend(*store);

@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/Singletons.h"
@@ -26,7 +27,6 @@
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"
 #include "game/users/UsersTypes.h"
-#include "tests/game/users/TempFolder.h"
 
 namespace Pim::Users {
 namespace {
@@ -409,7 +409,7 @@ TEST_F(UserDataTest, ACurrentIdThatNamesNoLoadedProfileFallsBackWithAWarning) {
 }
 
 TEST_F(UserDataTest, AProcessKilledRightAfterTheFirstStartLeavesTheProfileSelected) {
-    const testing::TempFolder folder;
+    const engine::testing::TempFolder folder("pim-users");
     auto store = PreferenceStore::OpenFile(folder / "prefs.sqlite");
     UserData::SetBackend(std::make_unique<PrefsBackend>(*store));
 
@@ -434,7 +434,7 @@ TEST_F(UserDataTest, TypedNamesSurviveTheFileAndARestart) {
         "Nils \xF0\x9F\xA4\x96",
         "tab\tnew\nline\x01 nul\0end"s,
     };
-    const testing::TempFolder folder;
+    const engine::testing::TempFolder folder("pim-users");
     {
         auto store = PreferenceStore::OpenFile(folder / "prefs.sqlite");
         UserData::SetBackend(std::make_unique<PrefsBackend>(*store));

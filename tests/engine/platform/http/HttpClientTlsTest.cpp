@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/http/HttpClient.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/platform/http/LoopbackServer.h"
 
 namespace engine::platform::testing {
@@ -87,7 +87,7 @@ TEST_F(HttpClientTlsTest, CertificatesAndHostNamesAreVerified) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TempFolder folder;
+        const engine::testing::TempFolder folder("pim-platform");
         const auto certificateFile = folder / "server.pem";
         const auto keyFile = folder / "server.key";
         ASSERT_TRUE(WriteSelfSignedCertificate(certificateFile, keyFile, row.alternativeNames));

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/TempFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/data/util/PersistentStore.h"
 #include "game/data/util/SessionEvent.h"
 #include "game/data/util/SessionManager.h"
-#include "tests/engine/platform/TempFolder.h"
 
 namespace Nox::Data {
 // How gtest shows a session in a failed comparison.
@@ -52,7 +52,7 @@ protected:
     std::filesystem::path PreferencesFile() const { return folder / "prefs.sqlite"; }
 
 private:
-    engine::platform::testing::TempFolder folder;
+    engine::testing::TempFolder folder{"pim-platform"};
     std::unique_ptr<engine::platform::PreferenceStore> preferences;
     std::unique_ptr<SessionManager> manager;
 };
