@@ -27,14 +27,25 @@ std::optional<double> ParsePositiveSeconds(std::string_view text) {
     return value;
 }
 
+bool IsWebAddress(std::string_view text) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (text.size() > scheme.size() && text.substr(0, scheme.size()) == scheme) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ParseResult Fail(std::string error) {
     return ParseResult{std::nullopt, std::move(error)};
 }
 
 }  // namespace
 
-ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
+ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
+                             std::string_view environmentEndpoint) {
     AppOptions options;
+    options.AnalyticsEndpoint = std::string(environmentEndpoint);
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const auto takeValue = [&]() -> std::optional<std::string_view> {
@@ -62,18 +73,24 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
                 return Fail("--seconds needs a number of seconds above 0");
             }
             options.Seconds = seconds;
-        } else if (argument == "--data-dir" || argument == "--content" || argument == "--scene") {
+        } else if (argument == "--data-dir" || argument == "--content" || argument == "--scene" ||
+                   argument == "--analytics-endpoint") {
             const auto value = takeValue();
             if (!value || value->empty()) {
                 return Fail(std::string(argument) + " needs a value");
             }
             std::string& target = argument == "--data-dir"  ? options.DataDir
                                   : argument == "--content" ? options.ContentDir
-                                                            : options.Scene;
+                                  : argument == "--scene"   ? options.Scene
+                                                            : options.AnalyticsEndpoint;
             target = std::string(*value);
         } else {
             return Fail("unknown option '" + std::string(argument) + "' (see --help)");
         }
+    }
+    if (!options.AnalyticsEndpoint.empty() && !IsWebAddress(options.AnalyticsEndpoint)) {
+        return Fail("the analytics endpoint must be an http:// or https:// address, not '" +
+                    options.AnalyticsEndpoint + "'");
     }
     if (options.Frames && options.Seconds) {
         return Fail("give either --frames or --seconds, not both");
@@ -96,6 +113,11 @@ std::string UsageText() {
             "  --data-dir DIR      keep profiles and saved state in DIR\n"
             "  --content DIR       load the game's content from DIR\n"
             "  --scene NAME        open the scene NAME instead of the first scene\n"
+            "  --analytics-endpoint URL\n"
+            "                      post analytics events to URL (also "
+         << AppOptions::ANALYTICS_ENDPOINT_VARIABLE
+         << "); without one\n"
+            "                      events wait on the device\n"
             "  --help              show this text\n";
     return text.str();
 }

@@ -22,10 +22,15 @@ struct AppOptions {
     std::string ContentDir;
     // The scene to open instead of the first scene of the build list.
     std::string Scene;
+    // Where analytics events are posted, replacing the content's configured endpoint; empty
+    // keeps it. The environment variable ANALYTICS_ENDPOINT_VARIABLE says the same and loses to
+    // the option. With no endpoint at all nothing is posted and events wait on the device.
+    std::string AnalyticsEndpoint;
     bool Help = false;
 
     static constexpr double DEFAULT_HEADLESS_SECONDS = 5.0;
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr const char* ANALYTICS_ENDPOINT_VARIABLE = "PIM_ANALYTICS_ENDPOINT";
 };
 
 struct ParseResult {
@@ -34,9 +39,11 @@ struct ParseResult {
     std::string Error;
 };
 
-// Reads the arguments after the program name. Unknown options, missing or malformed values and
+// Reads the arguments after the program name; `environmentEndpoint` is the value of
+// ANALYTICS_ENDPOINT_VARIABLE (empty when unset). Unknown options, missing or malformed values and
 // contradicting options (both --frames and --seconds) give an error and no options.
-ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
+ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
+                             std::string_view environmentEndpoint = {});
 
 // The text --help prints.
 std::string UsageText();

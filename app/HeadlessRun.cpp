@@ -15,6 +15,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/http/HttpClient.h"
+#include "game/data/DataClient.h"
+#include "game/data/DataServices.h"
+#include "game/data/SdkBuildConfig.h"
 
 namespace pim::app {
 namespace {
@@ -38,6 +42,34 @@ private:
     engine::StdErrLogSink forward;
     int warnings = 0;
     int errors = 0;
+};
+
+// Longest the app waits at quit for an analytics post in flight, seconds of real time. Events of
+// a post that does not finish in time stay in the device buffer for the next start.
+constexpr double QUIT_POST_GRACE_SECONDS = 2.0;
+
+// Undoes the process-wide installations of one run, so a second run in the same process (the
+// tests) starts clean.
+struct ServiceInstallation {
+    ServiceInstallation(engine::platform::PreferenceStore& preferences,
+                        engine::platform::IHttpClient& http,
+                        const engine::platform::DataFolder& dataFolder,
+                        const std::string& analyticsEndpoint) {
+        engine::platform::PreferenceStore::SetCurrent(&preferences);
+        engine::platform::IHttpClient::SetCurrent(&http);
+        Nox::Data::DataServices::SetDataFolder(dataFolder);
+        if (!analyticsEndpoint.empty()) {
+            Nox::Data::SdkBuildConfig::SetDataEndpointOverride(analyticsEndpoint);
+        }
+    }
+    ~ServiceInstallation() {
+        Nox::Data::SdkBuildConfig::SetDataEndpointOverride(std::nullopt);
+        Nox::Data::DataServices::SetDataFolder(std::nullopt);
+        engine::platform::IHttpClient::SetCurrent(nullptr);
+        engine::platform::PreferenceStore::SetCurrent(nullptr);
+    }
+    ServiceInstallation(const ServiceInstallation&) = delete;
+    ServiceInstallation& operator=(const ServiceInstallation&) = delete;
 };
 
 int FrameCount(const AppOptions& options) {
@@ -79,17 +111,21 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
         return 1;
     }
 
+    // The services outlive the engine, so components still reach them while the scenes are torn
+    // down (profiles and the analytics client save then).
+    const auto dataFolder = engine::platform::DataFolder::Resolve(options.DataDir);
+    dataFolder.Ensure();
+    const auto preferences = engine::platform::PreferenceStore::OpenInFolder(dataFolder);
+    engine::platform::HttpClient http;
+    const ServiceInstallation services(*preferences, http, dataFolder, options.AnalyticsEndpoint);
+
     engine::EngineSettings settings;
     auto sink = std::make_unique<CountingLogSink>();
     CountingLogSink& log = *sink;
     settings.LogSink = std::move(sink);
     engine::Engine engine(std::move(settings));
-
-    const auto dataFolder = engine::platform::DataFolder::Resolve(options.DataDir);
-    dataFolder.Ensure();
-    const auto preferences = engine::platform::PreferenceStore::OpenInFolder(dataFolder);
-    engine::platform::PreferenceStore::SetCurrent(preferences.get());
     preferences->AttachTo(engine);
+    http.AttachTo(engine);
 
     RegisterAllTypes();
     engine::Content content(engine::ContentSettings{*contentRoot});
@@ -120,6 +156,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
     const double gameSeconds = engine.Time().Time();
     ReportSmoke(out);
     engine.NotifyQuit();
+    Nox::Data::DataClient::FinishPendingPosts(QUIT_POST_GRACE_SECONDS);
     preferences->Save();
 
     out << "pim: ran " << frames << " frames (" << std::fixed << std::setprecision(2) << gameSeconds

@@ -2,6 +2,7 @@
 
 #include "app/smoke/SmokeComponents.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/users/UsersTypes.h"
 
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     Pim::Utils::RegisterFrameworkTypes(types);
     Pim::Users::RegisterUsersTypes(types);
+    Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const auto parsed = pim::app::ParseCommandLine(arguments);
+    const char* endpoint = std::getenv(pim::app::AppOptions::ANALYTICS_ENDPOINT_VARIABLE);
+    const auto parsed =
+        pim::app::ParseCommandLine(arguments, endpoint != nullptr ? endpoint : std::string_view{});
     if (!parsed.Options) {
         std::cerr << "pim: " << parsed.Error << "\n";
         return 2;

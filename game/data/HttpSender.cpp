@@ -289,6 +289,9 @@ void HttpSender::EndBatchPost(std::uint64_t postId) {
 
 bool HttpSender::FinishPendingPosts(double maxSeconds) {
     const double start = RealSeconds();
+    // The quit flush is skipped while an earlier batch is in flight (a start-up post, say);
+    // once that one is handled, the rest goes out within the same grace period.
+    bool flushedAfterwards = false;
     while (true) {
         PollHttp();
         std::vector<std::uint64_t> finished;
@@ -299,6 +302,11 @@ bool HttpSender::FinishPendingPosts(double maxSeconds) {
         }
         for (const auto id : finished) {
             CompletePost(id);
+        }
+        if (pending.empty() && !flushedAfterwards && eventBuffer &&
+            eventBuffer->NumberOfEvents() > 0) {
+            flushedAfterwards = true;
+            FlushPostEvents();
         }
         if (pending.empty()) {
             return true;

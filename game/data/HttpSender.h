@@ -130,8 +130,9 @@ public:
 
     // For the app at quit, after the client's quit flush: runs the HTTP client (PollHttp) until
     // every post of this sender in flight has finished and been handled as usual, or
-    // `maxSeconds` of real time have passed. True when no post is left in flight. Dry runs are
-    // not waited for.
+    // `maxSeconds` of real time have passed. When the quit flush found a batch in flight, the
+    // events still buffered once it is handled are flushed once more within the same time.
+    // True when no post is left in flight. Dry runs are not waited for.
     bool FinishPendingPosts(double maxSeconds);
 
     bool BufferEnabled() const { return eventBuffer != nullptr; }

@@ -39,6 +39,9 @@ TEST(CommandLine, BadInputGivesAClearError) {
         {"seconds not finite", {"--seconds", "inf"}, "--seconds needs"},
         {"both durations", {"--frames", "3", "--seconds", "1"}, "not both"},
         {"empty scene", {"--scene", ""}, "--scene needs a value"},
+        {"endpoint not a web address",
+         {"--analytics-endpoint", "file:///etc/passwd"},
+         "must be an http:// or https:// address"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -48,10 +51,20 @@ TEST(CommandLine, BadInputGivesAClearError) {
     }
 }
 
+TEST(CommandLine, AnalyticsEndpointOptionWinsOverTheEnvironment) {
+    const std::vector<std::string_view> none;
+    EXPECT_EQ(ParseCommandLine(none, "http://env/events").Options->AnalyticsEndpoint,
+              "http://env/events");
+    const std::vector<std::string_view> given = {"--analytics-endpoint", "http://127.0.0.1:9/e"};
+    EXPECT_EQ(ParseCommandLine(given, "http://env/events").Options->AnalyticsEndpoint,
+              "http://127.0.0.1:9/e");
+    EXPECT_EQ(ParseCommandLine(none).Options->AnalyticsEndpoint, "");
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--headless", "--frames", "--seconds", "--data-dir", "--content", "--scene", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--content",
+                               "--scene", "--analytics-endpoint", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -40,7 +40,7 @@ TEST_F(HeadlessRun, SmokeSceneCopiesItsTemplateAndRunsItsRoutines) {
     EXPECT_NE(said.find("3 objects copied from templates"), std::string::npos) << said;
     // Two seconds: the beacon beats twice, each of the three crates three or four times.
     EXPECT_NE(said.find("pulse components"), std::string::npos) << said;
-    EXPECT_NE(said.find("ran 120 frames (2.00 s of game time) in scene 'smoke' with 8 objects; 0 "
+    EXPECT_NE(said.find("ran 120 frames (2.00 s of game time) in scene 'smoke' with 9 objects; 0 "
                         "warnings, 0 errors"),
               std::string::npos)
         << said;
