@@ -1,0 +1,114 @@
+#include "engine/audio/RecordingAudioBackend.h"
+
+#include <algorithm>
+
+namespace engine::audio {
+
+bool RecordingAudioBackend::Start(VoiceId voice, const VoiceStart& start) {
+    if (std::find(FailingGroups.begin(), FailingGroups.end(), start.Group) != FailingGroups.end()) {
+        return false;
+    }
+    records.push_back({AudioAction::Play, voice, start.Group, start.Variation, start.Volume,
+                       start.Pitch, start.DelaySeconds, start.Position});
+    voices[voice] = RecordedVoice{start.Group,
+                                  start.Variation,
+                                  start.Volume,
+                                  start.Pitch,
+                                  0.0F,
+                                  start.Position,
+                                  VoiceSeconds + static_cast<double>(start.DelaySeconds),
+                                  false};
+    return true;
+}
+
+RecordedVoice* RecordingAudioBackend::Live(VoiceId voice) {
+    const auto found = voices.find(voice);
+    return found == voices.end() ? nullptr : &found->second;
+}
+
+void RecordingAudioBackend::Note(AudioAction action, VoiceId voice, float value) {
+    const RecordedVoice* live = Live(voice);
+    AudioRecord record{action, voice, {}, 0, value, 1.0F, 0.0F, std::nullopt};
+    if (live != nullptr) {
+        record.Group = live->Group;
+        record.Variation = live->Variation;
+        record.Pitch = live->Pitch;
+        record.Position = live->Position;
+    }
+    records.push_back(std::move(record));
+}
+
+void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (RecordedVoice* live = Live(voice)) {
+        live->Volume = volume;
+        Note(AudioAction::Volume, voice, volume);
+    }
+}
+
+void RecordingAudioBackend::SetPitch(VoiceId voice, float pitch) {
+    if (RecordedVoice* live = Live(voice)) {
+        live->Pitch = pitch;
+        Note(AudioAction::Pitch, voice, pitch);
+    }
+}
+
+void RecordingAudioBackend::SetPan(VoiceId voice, float pan) {
+    if (RecordedVoice* live = Live(voice)) {
+        live->Pan = pan;
+        Note(AudioAction::Pan, voice, pan);
+    }
+}
+
+void RecordingAudioBackend::SetPosition(VoiceId voice, const glm::vec3& position) {
+    // Following voices move every frame: the position is kept, not recorded as a request.
+    if (RecordedVoice* live = Live(voice)) {
+        live->Position = position;
+    }
+}
+
+void RecordingAudioBackend::Stop(VoiceId voice) {
+    if (Live(voice) != nullptr) {
+        Note(AudioAction::Stop, voice, 0.0F);
+        voices.erase(voice);
+    }
+}
+
+void RecordingAudioBackend::FadeOut(VoiceId voice, float seconds) {
+    if (RecordedVoice* live = Live(voice)) {
+        Note(AudioAction::FadeOut, voice, seconds);
+        live->Fading = true;
+        live->SecondsLeft = std::min(live->SecondsLeft, static_cast<double>(seconds));
+    }
+}
+
+void RecordingAudioBackend::Finish(VoiceId voice) {
+    if (RecordedVoice* live = Live(voice)) {
+        live->SecondsLeft = 0.0;
+    }
+}
+
+void RecordingAudioBackend::Advance(double seconds, std::vector<VoiceId>& ended) {
+    for (auto it = voices.begin(); it != voices.end();) {
+        it->second.SecondsLeft -= seconds;
+        if (it->second.SecondsLeft <= 0.0) {
+            ended.push_back(it->first);
+            it = voices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<AudioRecord> RecordingAudioBackend::RecordsOf(AudioAction action) const {
+    std::vector<AudioRecord> result;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(result),
+                 [action](const AudioRecord& record) { return record.Action == action; });
+    return result;
+}
+
+const RecordedVoice* RecordingAudioBackend::FindVoice(VoiceId voice) const {
+    const auto found = voices.find(voice);
+    return found == voices.end() ? nullptr : &found->second;
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,19 @@
+#pragma once
+// Reads the sound library from a content folder's data asset.
+#include <string_view>
+
+#include "engine/audio/SoundLibrary.h"
+
+namespace engine {
+class AssetCatalogue;
+}
+
+namespace engine::audio {
+
+inline constexpr std::string_view SOUND_GROUPS_ASSET = "SoundGroups";
+
+// The library in data asset `name`; an empty one (with one problem) when there is none.
+SoundLibrary LoadSoundLibrary(const AssetCatalogue& catalogue,
+                              std::string_view name = SOUND_GROUPS_ASSET);
+
+}  // namespace engine::audio

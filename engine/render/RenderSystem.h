@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/math/Color.h"
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::render {
+
+class IRenderOverlay;
+
+struct RenderSettings {
+    // Where sprite paths start.
+    std::filesystem::path ContentRoot = "content";
+    // The font of every text.
+    std::filesystem::path FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The fill of a frame that no camera draws.
+    Color EmptyColor = Color::Black();
+};
+
+// Draws the loaded scenes each frame, in the engine's Draw phase, into its target, then presents
+// the target. The cameras that are active and enabled draw in increasing Depth (ties in scene
+// order), each into its viewport: clear it (CameraClear), then every active and enabled renderer
+// of a layer in its culling mask whose depth lies within the clip range, back to front (the order
+// Renderer.h gives). Overlays come last.
+//
+// At most one exists at a time (Current), which Screen and the cameras read the screen size
+// from. It adds itself to the engine's systems when made and removes itself when destroyed.
+class RenderSystem final : public IEngineSystem {
+public:
+    RenderSystem(Engine& engine, std::unique_ptr<RenderTarget> target,
+                 RenderSettings settings = {});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+
+    void Draw() override;
+
+    // Draws the current state of the scenes into `into` (any target, e.g. an off-screen one of
+    // another size) without presenting it; during the call the screen is `into`'s size.
+    void DrawTo(RenderTarget& into);
+
+    // Saves what the last frame showed as a PNG: the target's own pixels when it is off-screen,
+    // else the frame drawn again off-screen at the target's size. False (logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    RenderTarget& Target() { return *target; }
+    const RenderSettings& Settings() const { return settings; }
+    // The size of the target being drawn, else of the system's own target, in pixels.
+    glm::ivec2 ScreenSize() const;
+
+    void AddOverlay(IRenderOverlay& overlay);
+    void RemoveOverlay(IRenderOverlay& overlay);
+
+    // Renderers drawn by the last DrawTo, over all cameras.
+    int DrawnCount() const { return drawnCount; }
+
+private:
+    struct Entry;
+
+    Engine& engine;
+    std::unique_ptr<RenderTarget> target;
+    RenderSettings settings;
+    std::optional<glm::ivec2> drawingSize;
+    std::vector<IRenderOverlay*> overlays;
+    std::vector<Entry> entries;
+    int drawnCount = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,29 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine::render {
+
+void RegisterRenderTypes(TypeRegistry& types) {
+    types.RegisterEnum<CameraClear>(
+        "Engine.Render.CameraClear",
+        {{"SolidColor", CameraClear::SolidColor}, {"Nothing", CameraClear::Nothing}});
+    types.RegisterEnum<ShapeKind>("Engine.Render.ShapeKind", {{"Rectangle", ShapeKind::Rectangle},
+                                                              {"Circle", ShapeKind::Circle},
+                                                              {"Polygon", ShapeKind::Polygon}});
+    types.RegisterEnum<TextAlignment>("Engine.Render.TextAlignment",
+                                      {{"Left", TextAlignment::Left},
+                                       {"Center", TextAlignment::Center},
+                                       {"Right", TextAlignment::Right}});
+    types.Register<Renderer, Camera, SpriteRenderer, ShapeRenderer, TextRenderer, LineRenderer,
+                   MeshFilter, MeshRenderer>();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine::ui {
+
+class InputField;
+
+// One reading of one pointer, as the input service hands it over each frame. A pointer that is
+// not in a frame's samples keeps its state (held where it was, or hovering).
+struct PointerSample {
+    int PointerId = 0;
+    // Screen pixels, origin lower-left, y up.
+    glm::vec2 Position{0.0F};
+    // It went down since the last sample.
+    bool Pressed = false;
+    // It went up since the last sample (with Pressed: a tap inside one frame).
+    bool Released = false;
+};
+
+// Turns pointer samples into pointer events on the user interface (PointerHandlers.h): the
+// topmost raycast target under the pointer is hit (later canvases by SortOrder, then later in
+// draw order: children over parents, later siblings over earlier ones; a scroll view's viewport
+// clips), and each event goes to the nearest receiver above it. Per sample, in this order:
+// exit/enter as the hovered object changes; down (a press); begin drag, drag (movement);
+// up, click (a release that is no drag), end drag, and exit from everything entered (a lifted
+// finger is over nothing).
+//
+// It also keeps the focused input field, which gets the typed text (InsertText, Backspace,
+// Submit): a press on an input field focuses it, a press anywhere else takes the focus away.
+//
+// A scene-wide singleton: the first live instance is kept (Current), later ones destroy their
+// objects. Samples come either at once (Process) or queued for its Update (Enqueue).
+class EventSystem : public Component {
+public:
+    PIM_REFLECTABLE(EventSystem);
+
+    // How far, in screen pixels, a pointer must move from where it went down to make a drag.
+    float DragThresholdPixels = 10.0F;
+
+    // The kept instance, or null.
+    static EventSystem* Current();
+
+    // Handles the samples in order, now.
+    void Process(std::span<const PointerSample> samples);
+    void Process(const PointerSample& sample) {
+        Process(std::span<const PointerSample>(&sample, 1));
+    }
+    // Keeps the sample for the next Update.
+    void Enqueue(const PointerSample& sample) { queued.push_back(sample); }
+
+    // The pointer is known and its last position is over a raycast target of an active canvas.
+    bool IsPointerOverUI(int pointerId) const;
+    bool IsPointerDown(int pointerId) const;
+
+    // The topmost raycast target's object at a screen point, or null.
+    GameObject* Raycast(const glm::vec2& screenPoint);
+    // Every raycast target's object there, topmost first.
+    std::vector<GameObject*> RaycastAll(const glm::vec2& screenPoint);
+
+    // The focused input field, or null.
+    InputField* FocusedInputField() const;
+    void Focus(InputField* field);
+    // Text typed on the keyboard (UTF-8), a backspace, and the enter key: to the focused field.
+    void InsertText(const std::string& utf8);
+    void Backspace();
+    void Submit();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    struct PointerState {
+        bool Down = false;
+        bool IsDrag = false;
+        bool DragStarted = false;
+        glm::vec2 Position{0.0F};
+        glm::vec2 PressPosition{0.0F};
+        Ref<GameObject> Hovered;
+        std::vector<Ref<GameObject>> Entered;  // the hovered object and its ancestors
+        Ref<GameObject> PressTarget;           // took the down (and gets the up)
+        Ref<GameObject> ClickTarget;           // the click receiver found at the down
+        Ref<GameObject> DragTarget;            // the drag receiver found at the down
+    };
+
+    void Handle(const PointerSample& sample);
+    void UpdateHover(PointerState& state, GameObject* hit, const PointerEventData& event);
+    void ExitAll(PointerState& state, const PointerEventData& event);
+    PointerEventData MakeEvent(int pointerId, const PointerState& state) const;
+
+    std::map<int, PointerState> pointers;
+    std::vector<PointerSample> queued;
+    Ref<InputField> focused;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,18 @@
+#include "engine/ui/Image.h"
+
+namespace engine::ui {
+
+PIM_REFLECT(Image, "engine.ui.Image", .Base<Graphic>().Field("Sprite", &Image::SpritePath));
+
+void Image::AppendDrawCommands(const UiRect& screenRect, const std::optional<UiRect>& clip,
+                               std::vector<UiDrawCommand>& out) const {
+    UiDrawCommand command;
+    command.Type = SpritePath.empty() ? UiDrawCommand::Kind::Rect : UiDrawCommand::Kind::Sprite;
+    command.ScreenRect = screenRect;
+    command.Tint = Tint;
+    command.SpritePath = SpritePath;
+    command.Clip = clip;
+    out.push_back(std::move(command));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,146 @@
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+PIM_REFLECT(RectTransform, "engine.ui.RectTransform",
+            .Base<Component>()
+                .Field("AnchorMin", &RectTransform::AnchorMin)
+                .Field("AnchorMax", &RectTransform::AnchorMax)
+                .Field("Pivot", &RectTransform::Pivot)
+                .Field("AnchoredPosition", &RectTransform::AnchoredPosition)
+                .Field("SizeDelta", &RectTransform::SizeDelta));
+
+namespace {
+// A canvas that is the root of its tree (no canvas above it) spans the screen itself.
+Canvas* OwnRootCanvas(const RectTransform& rect) {
+    auto* canvas = rect.GetComponent<Canvas>();
+    if (canvas == nullptr) {
+        return nullptr;
+    }
+    return rect.ParentRect() == nullptr ? canvas : nullptr;
+}
+}  // namespace
+
+RectTransform* RectTransform::ParentRect() const {
+    const GameObject* parent = GetGameObject().Parent();
+    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    const RectTransform* at = this;
+    while (const RectTransform* parent = at->ParentRect()) {
+        at = parent;
+    }
+    return at->GetComponent<Canvas>();
+}
+
+UiRect RectTransform::Rect() const {
+    glm::vec2 size = SizeDelta;
+    if (const Canvas* canvas = OwnRootCanvas(*this)) {
+        size = canvas->SizeInCanvasUnits();
+    } else if (const RectTransform* parent = ParentRect()) {
+        size += parent->Rect().Size * (AnchorMax - AnchorMin);
+    }
+    return {-Pivot * size, size};
+}
+
+glm::vec2 RectTransform::LocalPivotPoint() const {
+    const RectTransform* parent = ParentRect();
+    if (parent == nullptr) {
+        return AnchoredPosition;
+    }
+    const UiRect parentRect = parent->Rect();
+    const glm::vec2 anchor = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
+    return parentRect.Min + parentRect.Size * anchor + AnchoredPosition;
+}
+
+void RectTransform::ApplyToTransform() {
+    Transform& transform = GetTransform();
+    if (Canvas* canvas = OwnRootCanvas(*this)) {
+        // The canvas pins itself to the screen; nothing outside moves it.
+        // Its size delta reads as the canvas size, for code that measures the canvas by it.
+        const glm::vec2 screen = canvas->ScreenSize();
+        const float scale = canvas->Scale();
+        AnchorMin = glm::vec2(0.0F);
+        AnchorMax = glm::vec2(0.0F);
+        AnchoredPosition = glm::vec2(0.0F);
+        SizeDelta = canvas->SizeInCanvasUnits();
+        transform.SetPosition(glm::vec3(Pivot * screen, 0.0F));
+        transform.SetRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+        transform.SetLocalScale(glm::vec3(scale, scale, 1.0F));
+        lastWritten.reset();
+        return;
+    }
+    glm::vec3 local = transform.LocalPosition();
+    if (lastWritten.has_value() && glm::vec2(local.x, local.y) != *lastWritten) {
+        // Moved through the Transform since the last write: keep that place under the current
+        // anchors (which may have changed too).
+        AnchoredPosition += glm::vec2(local.x, local.y) - LocalPivotPoint();
+    }
+    const glm::vec2 point = LocalPivotPoint();
+    local.x = point.x;
+    local.y = point.y;
+    transform.SetLocalPosition(local);
+    lastWritten = point;
+}
+
+void RectTransform::Sync() {
+    std::vector<RectTransform*> chain;
+    for (RectTransform* at = this; at != nullptr; at = at->ParentRect()) {
+        chain.push_back(at);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->ApplyToTransform();
+    }
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
+    Sync();
+    const UiRect rect = Rect();
+    const glm::vec2 max = rect.Max();
+    const Transform& transform = GetTransform();
+    return {transform.TransformPoint(glm::vec3(rect.Min.x, rect.Min.y, 0.0F)),
+            transform.TransformPoint(glm::vec3(rect.Min.x, max.y, 0.0F)),
+            transform.TransformPoint(glm::vec3(max.x, max.y, 0.0F)),
+            transform.TransformPoint(glm::vec3(max.x, rect.Min.y, 0.0F))};
+}
+
+UiRect RectTransform::ScreenRect() {
+    const std::array<glm::vec3, 4> corners = GetWorldCorners();
+    glm::vec2 low(corners[0]);
+    glm::vec2 high(corners[0]);
+    for (const glm::vec3& corner : corners) {
+        low = glm::min(low, glm::vec2(corner));
+        high = glm::max(high, glm::vec2(corner));
+    }
+    return {low, high - low};
+}
+
+void RectTransform::SetAnchorsAndPivot(const glm::vec2& point) {
+    AnchorMin = point;
+    AnchorMax = point;
+    Pivot = point;
+}
+
+void RectTransform::Stretch() {
+    AnchorMin = glm::vec2(0.0F);
+    AnchorMax = glm::vec2(1.0F);
+    AnchoredPosition = glm::vec2(0.0F);
+    SizeDelta = glm::vec2(0.0F);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(const int axis, const float size) {
+    const RectTransform* parent = ParentRect();
+    const float parentSize = parent != nullptr ? parent->Rect().Size[axis] : 0.0F;
+    SizeDelta[axis] = size - parentSize * (AnchorMax[axis] - AnchorMin[axis]);
+}
+
+}  // namespace engine::ui

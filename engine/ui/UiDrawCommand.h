@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/math/Color.h"
+#include "engine/ui/TextAlignment.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine::ui {
+
+// What a graphic asks to be drawn, as plain data a drawer can paint later: a filled rectangle,
+// a sprite stretched over the rectangle (tinted by Tint), or a text inside it. Rectangles are in
+// screen pixels, origin lower-left, y up (UiRect.h).
+struct UiDrawCommand {
+    enum class Kind { Rect, Sprite, Text };
+
+    Kind Type = Kind::Rect;
+    UiRect ScreenRect;
+    Color Tint = Color::White();
+    // Kind::Sprite: the image's content path.
+    std::string SpritePath;
+    // Kind::Text: the string (UTF-8), its size in screen pixels and its place in the rectangle.
+    std::string Text;
+    float FontSizePixels = 0.0F;
+    TextAlignment Alignment = TextAlignment::MiddleCenter;
+    // Only the part inside this screen rectangle shows (a scroll view's viewport), when set.
+    std::optional<UiRect> Clip;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/render/RenderOverlay.h"
+
+namespace engine::render {
+class RenderSystem;
+}
+
+namespace engine::ui {
+
+// Draws every active canvas over the scene, through the render system's overlay pass, so window
+// frames and off-screen captures show the user interface alike. Each frame it tells the canvases
+// the target's size, then paints their draw records (Canvas::CollectDrawCommands): rectangles
+// filled in their colour, sprites stretched over their rectangle and tinted, texts in the render
+// system's font at their pixel size, placed by their alignment; a record with a clip shows only
+// inside it. A sprite or font that cannot be loaded is reported once by the render cache and
+// skipped.
+//
+// Made with the render system it draws for: it adds itself as an overlay and removes itself when
+// destroyed, so it must die before the render system.
+class UiOverlay final : public render::IRenderOverlay {
+public:
+    explicit UiOverlay(render::RenderSystem& system);
+    ~UiOverlay() override;
+    UiOverlay(const UiOverlay&) = delete;
+    UiOverlay& operator=(const UiOverlay&) = delete;
+
+    void DrawOverlay(render::RenderTarget& target) override;
+
+private:
+    render::RenderSystem& system;
+    std::filesystem::path contentRoot;
+    std::filesystem::path fontFile;
+};
+
+}  // namespace engine::ui

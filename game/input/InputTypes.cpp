@@ -1,0 +1,29 @@
+#include "game/input/InputTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/input/BallInput.h"
+#include "game/input/DragCharacter.h"
+#include "game/input/JoystickVector.h"
+#include "game/input/OnScreenControls.h"
+#include "game/input/PlayerInput.h"
+#include "game/input/SimpleControls.h"
+#include "game/input/StandardInput.h"
+#if PIM_INPUT_HAS_JOYSTICK
+#include "game/input/VirtualJoystick.h"
+#endif
+
+namespace Pim::Inputs {
+
+void RegisterInputTypes(engine::TypeRegistry& types) {
+    types.RegisterEnum<JoystickPosition>("Pim.Inputs.VirtualJoystick.JoystickPosition",
+                                         {{"Touch", JoystickPosition::Touch},
+                                          {"LowerLeft", JoystickPosition::LowerLeft},
+                                          {"LowerRight", JoystickPosition::LowerRight}});
+    types.Register<PlayerInput, StandardInput, OnScreenControls, DragCharacter, SimpleControls,
+                   BallInput>();
+#if PIM_INPUT_HAS_JOYSTICK
+    types.Register<VirtualJoystick>();
+#endif
+}
+
+}  // namespace Pim::Inputs

@@ -1,0 +1,193 @@
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/testing/EngineFixture.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/input/BallInput.h"
+#include "game/input/DragCharacter.h"
+#include "game/input/InputTypes.h"
+#include "game/input/OnScreenControls.h"
+#include "game/input/SimpleControls.h"
+#include "game/input/StandardInput.h"
+#include "tests/game/input/InputFeed.h"
+
+namespace Pim::Inputs {
+namespace {
+
+using engine::input::KeyCode;
+
+// An engine whose frames read the test's input service.
+class Devices : public engine::testing::EngineFixture {
+protected:
+    Devices() {
+        GetEngine().AddSystem(*input);
+        PlayerInput::ResetPointerState();
+    }
+
+    testing::CurrentInput input;
+};
+
+TEST_F(Devices, StandardInputReadsTheNamedAxes) {
+    auto& device = engine::GameObject::Create("Robot").AddComponent<StandardInput>();
+    input->QueueKey(KeyCode::Right, true);
+    input->QueueKey(KeyCode::S, true);
+    Step();
+    EXPECT_EQ(device.GetRaw(), glm::vec2(1.0F, -1.0F));
+    EXPECT_FLOAT_EQ(device.GetSmoothed().x, input->GetAxis("Horizontal"));
+    EXPECT_GT(device.GetSmoothed().x, 0.0F);
+    EXPECT_LT(device.GetSmoothed().y, 0.0F);
+    StepSeconds(0.5);
+    EXPECT_EQ(device.RawInput(), glm::vec2(0.0F, 0.0F)) << "its own smoothing does nothing";
+
+    device.InputEnabled = false;
+    EXPECT_EQ(device.GetRaw(), glm::vec2(0.0F, 0.0F));
+    EXPECT_EQ(device.GetSmoothed(), glm::vec2(0.0F, 0.0F));
+}
+
+TEST_F(Devices, OnScreenButtonsSetAndClearTheirAxis) {
+    auto& device = engine::GameObject::Create("Pad").AddComponent<OnScreenControls>();
+    struct Row {
+        const char* name;
+        std::function<void(OnScreenControls&)> press;
+        glm::vec2 expected;
+    };
+    const std::vector<Row> rows = {
+        {"up", &OnScreenControls::UpButtonPressed, {0, 1}},
+        {"and right", &OnScreenControls::RightButtonPressed, {1, 1}},
+        {"down replaces up", &OnScreenControls::DownButtonPressed, {1, -1}},
+        {"releasing up clears y too", &OnScreenControls::UpButtonReleased, {1, 0}},
+        {"left replaces right", &OnScreenControls::LeftButtonPressed, {-1, 0}},
+        {"releasing right clears x too", &OnScreenControls::RightButtonReleased, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.press(device);
+        EXPECT_EQ(device.GetRaw(), row.expected);
+    }
+    device.RightButtonPressed();
+    device.InputEnabled = false;
+    EXPECT_EQ(device.GetRaw(), glm::vec2(0, 0));
+    device.InputEnabled = true;
+    device.SetEnabled(false);
+    device.SetEnabled(true);
+    EXPECT_EQ(device.GetRaw(), glm::vec2(0, 0)) << "enabling clears the buttons";
+}
+
+TEST_F(Devices, DragMustStartOnTheCharacter) {
+    auto& device = engine::GameObject::Create("Robot").AddComponent<DragCharacter>();
+    device.Radius = 50.0F;
+    // The character covers x >= 100.
+    device.HitsCharacter = [](const glm::vec2& pixel) { return pixel.x >= 100.0F; };
+    Step();  // start-up
+
+    std::vector<glm::vec2> story;
+    const auto frame = [&](const std::function<void()>& events) {
+        events();
+        Step();
+        story.push_back(device.GetRaw());
+    };
+    frame([&] { input->QueueTouchDown(0, {50, 0}); });   // misses
+    frame([&] { input->QueueTouchMove(0, {120, 0}); });  // slides onto it: still no drag
+    frame([&] { input->QueueTouchUp(0, {120, 0}); });
+    frame([] {});
+    frame([&] { input->QueueTouchDown(0, {110, 0}); });    // on the character
+    frame([&] { input->QueueTouchMove(0, {135, 0}); });    // half way
+    frame([&] { input->QueueTouchMove(0, {110, 200}); });  // far beyond: clamped
+    frame([&] { input->QueueTouchUp(0, {110, 200}); });    // the ended frame still reads
+    frame([] {});
+    const std::vector<glm::vec2> expected = {{0, 0},   {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                             {0.5, 0}, {0, 1}, {0, 1}, {0, 0}};
+    EXPECT_EQ(story, expected);
+}
+
+TEST_F(Devices, SimpleControlsWalksAlongTheSmoothedVectorAndFacesIt) {
+    auto& pad = engine::GameObject::Create("Pad").AddComponent<OnScreenControls>();
+    auto& walker = engine::GameObject::Create("Walker").AddComponent<SimpleControls>();
+    walker.Speed = 2.0F;
+    walker.Input = &pad;
+    pad.RightButtonPressed();
+    StepSeconds(1.0);
+    const glm::vec3 position = walker.GetTransform().Position();
+    EXPECT_GT(position.x, 1.0F);
+    EXPECT_LT(position.x, 2.0F);
+    EXPECT_FLOAT_EQ(position.y, 0.0F);
+    EXPECT_FLOAT_EQ(position.z, 0.0F);
+    const glm::vec3 forward = walker.GetTransform().Forward();
+    EXPECT_NEAR(forward.x, 1.0F, 1e-5F);
+    EXPECT_NEAR(forward.z, 0.0F, 1e-5F);
+
+    pad.RightButtonReleased();
+    StepSeconds(0.1);
+    const glm::vec3 still = walker.GetTransform().Position();
+    StepSeconds(0.5);
+    EXPECT_EQ(walker.GetTransform().Position(), still);
+    EXPECT_NEAR(walker.GetTransform().Forward().x, 1.0F, 1e-5F) << "keeps facing";
+}
+
+TEST_F(Devices, BallIsPushedOncePerPressAwayFromTheHitPoint) {
+    auto& ball = engine::GameObject::Create("Ball").AddComponent<BallInput>();
+    ball.HitMagnitude = 4.0F;
+    // The ball sits at the origin; a tap left of screen x = 100 misses it.
+    ball.CastAtBall = [](const glm::vec2& pixel) -> std::optional<BallInput::BallHit> {
+        if (pixel.x < 100.0F) {
+            return std::nullopt;
+        }
+        return BallInput::BallHit{{-1.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 0.0F}};
+    };
+    std::vector<glm::vec3> pushes;
+    ball.Push = [&](const glm::vec3& force) { pushes.push_back(force); };
+    Step();
+
+    input->QueueTouchDown(0, {150, 10});
+    StepSeconds(0.5);  // held for many physics steps
+    EXPECT_EQ(pushes, std::vector<glm::vec3>{glm::vec3(4, 0, 0)});
+    input->QueueTouchUp(0, {150, 10});
+    StepSeconds(0.1);
+    EXPECT_FALSE(ball.IsPointerDown());
+
+    input->QueueTouchDown(0, {50, 10});  // misses, and sliding onto the ball does not count
+    Step(2);
+    input->QueueTouchMove(0, {150, 10});
+    StepSeconds(0.2);
+    EXPECT_EQ(pushes.size(), 1U);
+    input->QueueTouchUp(0, {150, 10});
+    StepSeconds(0.1);
+
+    input->QueueTouchDown(0, {160, 10});
+    StepSeconds(0.1);
+    EXPECT_EQ(pushes.size(), 2U) << "a new press pushes again";
+}
+
+TEST(InputTypes, EveryDeviceIsRegisteredUnderItsFullName) {
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    RegisterInputTypes(types);
+    RegisterInputTypes(types);
+    std::vector<const char*> names = {"Pim.Inputs.PlayerInput",
+                                      "Pim.Inputs.StandardInput",
+                                      "Pim.Inputs.OnScreenControls",
+                                      "Pim.Inputs.DragCharacter",
+                                      "Pim.SimpleControls",
+                                      "Pim.BallInput",
+                                      "Pim.Inputs.VirtualJoystick.JoystickPosition"};
+#if PIM_INPUT_HAS_JOYSTICK
+    names.push_back("Pim.Inputs.VirtualJoystick");
+#endif
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(types.Find(name), nullptr);
+    }
+    const engine::TypeInfo* drag = types.Find("Pim.Inputs.DragCharacter");
+    ASSERT_NE(drag, nullptr);
+    EXPECT_NE(drag->FindField("Radius"), nullptr);
+    EXPECT_NE(drag->FindField("Gravity"), nullptr) << "the base's fields are reachable";
+}
+
+}  // namespace
+}  // namespace Pim::Inputs
