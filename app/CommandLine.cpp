@@ -73,16 +73,33 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
                 return Fail("--seconds needs a number of seconds above 0");
             }
             options.Seconds = seconds;
+        } else if (argument == "--level") {
+            const auto value = takeValue();
+            const auto level = value ? ParsePositiveInt(*value) : std::nullopt;
+            if (!level) {
+                return Fail("--level needs a level number above 0");
+            }
+            options.Level = level;
+        } else if (argument == "--screenshot-every") {
+            const auto value = takeValue();
+            const auto seconds = value ? ParsePositiveSeconds(*value) : std::nullopt;
+            if (!seconds) {
+                return Fail("--screenshot-every needs a number of seconds above 0");
+            }
+            options.ScreenshotEverySeconds = seconds;
         } else if (argument == "--data-dir" || argument == "--content" || argument == "--scene" ||
-                   argument == "--analytics-endpoint") {
+                   argument == "--analytics-endpoint" || argument == "--script" ||
+                   argument == "--screenshot-dir") {
             const auto value = takeValue();
             if (!value || value->empty()) {
                 return Fail(std::string(argument) + " needs a value");
             }
-            std::string& target = argument == "--data-dir"  ? options.DataDir
-                                  : argument == "--content" ? options.ContentDir
-                                  : argument == "--scene"   ? options.Scene
-                                                            : options.AnalyticsEndpoint;
+            std::string& target = argument == "--data-dir"         ? options.DataDir
+                                  : argument == "--content"        ? options.ContentDir
+                                  : argument == "--scene"          ? options.Scene
+                                  : argument == "--script"         ? options.ScriptFile
+                                  : argument == "--screenshot-dir" ? options.ScreenshotDir
+                                                                   : options.AnalyticsEndpoint;
             target = std::string(*value);
         } else {
             return Fail("unknown option '" + std::string(argument) + "' (see --help)");
@@ -95,6 +112,9 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
     if (options.Frames && options.Seconds) {
         return Fail("give either --frames or --seconds, not both");
     }
+    if (options.ScreenshotEverySeconds && options.ScreenshotDir.empty()) {
+        return Fail("--screenshot-every needs --screenshot-dir DIR to save into");
+    }
     return ParseResult{options, {}};
 }
 
@@ -105,7 +125,8 @@ std::string UsageText() {
             "Pim is a physics-puzzle game for young children.\n"
             "\n"
             "Options:\n"
-            "  --headless          run without a window, sound or network\n"
+            "  --headless          run without a window, sound or network (also when there is\n"
+            "                      no display, or with --script or --screenshot-dir)\n"
             "  --frames N          headless: run N frames (1/60 s each), then exit\n"
             "  --seconds S         headless: run S seconds of game time, then exit (default "
          << AppOptions::DEFAULT_HEADLESS_SECONDS
@@ -113,6 +134,14 @@ std::string UsageText() {
             "  --data-dir DIR      keep profiles and saved state in DIR\n"
             "  --content DIR       load the game's content from DIR\n"
             "  --scene NAME        open the scene NAME instead of the first scene\n"
+            "  --level N           after start-up, open level N through the loading screen\n"
+            "  --script FILE       headless: play the taps, drags, keys and text of FILE (JSON,\n"
+            "                      see engine/input/InputScript.h); the run lasts the script\n"
+            "                      plus a second unless --frames or --seconds say otherwise\n"
+            "  --screenshot-dir DIR\n"
+            "                      headless: save the script's screenshot steps into DIR as PNG\n"
+            "  --screenshot-every S\n"
+            "                      headless: also save a screenshot every S seconds of game time\n"
             "  --analytics-endpoint URL\n"
             "                      post analytics events to URL (also "
          << AppOptions::ANALYTICS_ENDPOINT_VARIABLE

@@ -26,10 +26,23 @@ struct AppOptions {
     // keeps it. The environment variable ANALYTICS_ENDPOINT_VARIABLE says the same and loses to
     // the option. With no endpoint at all nothing is posted and events wait on the device.
     std::string AnalyticsEndpoint;
+    // After start-up, opens this level through the loading screen, as level select does.
+    std::optional<int> Level;
+    // Headless: an input script (engine/input/InputScript.h) played from the first frame. With
+    // neither Frames nor Seconds the run lasts the script's length plus SCRIPT_TAIL_SECONDS.
+    std::string ScriptFile;
+    // Headless: where screenshots go (the script's screenshot steps, and one every
+    // ScreenshotEverySeconds of game time when that is set).
+    std::string ScreenshotDir;
+    std::optional<double> ScreenshotEverySeconds;
     bool Help = false;
+
+    // True when the options ask for something only a headless run does (a script, screenshots).
+    bool NeedsHeadless() const { return !ScriptFile.empty() || !ScreenshotDir.empty(); }
 
     static constexpr double DEFAULT_HEADLESS_SECONDS = 5.0;
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr double SCRIPT_TAIL_SECONDS = 1.0;
     static constexpr const char* ANALYTICS_ENDPOINT_VARIABLE = "PIM_ANALYTICS_ENDPOINT";
 };
 
@@ -41,7 +54,8 @@ struct ParseResult {
 
 // Reads the arguments after the program name; `environmentEndpoint` is the value of
 // ANALYTICS_ENDPOINT_VARIABLE (empty when unset). Unknown options, missing or malformed values and
-// contradicting options (both --frames and --seconds) give an error and no options.
+// contradicting options (both --frames and --seconds; --screenshot-every without
+// --screenshot-dir) give an error and no options.
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
                              std::string_view environmentEndpoint = {});
 

@@ -4,80 +4,36 @@
 #include <cstdio>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <ostream>
 
-#include "app/ContentRoot.h"
-#include "app/TypeRegistration.h"
+#include "app/GameRuntime.h"
 #include "app/smoke/SmokeComponents.h"
-#include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/PreferenceStore.h"
-#include "engine/platform/http/HttpClient.h"
-#include "game/data/DataClient.h"
-#include "game/data/DataServices.h"
-#include "game/data/SdkBuildConfig.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderSystem.h"
 
 namespace pim::app {
 namespace {
 
-// Passes every entry on to standard error and counts warnings and errors for the summary.
-class CountingLogSink final : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& entry) override {
-        if (entry.Level == engine::LogLevel::Warning) {
-            ++warnings;
-        } else if (entry.Level == engine::LogLevel::Error) {
-            ++errors;
-        }
-        forward.Write(entry);
-    }
+int FramesFor(double seconds) {
+    return std::max(1, static_cast<int>(std::ceil(seconds / AppOptions::FRAME_SECONDS - 1e-9)));
+}
 
-    int Warnings() const { return warnings; }
-    int Errors() const { return errors; }
-
-private:
-    engine::StdErrLogSink forward;
-    int warnings = 0;
-    int errors = 0;
-};
-
-// Longest the app waits at quit for an analytics post in flight, seconds of real time. Events of
-// a post that does not finish in time stay in the device buffer for the next start.
-constexpr double QUIT_POST_GRACE_SECONDS = 2.0;
-
-// Undoes the process-wide installations of one run, so a second run in the same process (the
-// tests) starts clean.
-struct ServiceInstallation {
-    ServiceInstallation(engine::platform::PreferenceStore& preferences,
-                        engine::platform::IHttpClient& http,
-                        const engine::platform::DataFolder& dataFolder,
-                        const std::string& analyticsEndpoint) {
-        engine::platform::PreferenceStore::SetCurrent(&preferences);
-        engine::platform::IHttpClient::SetCurrent(&http);
-        Nox::Data::DataServices::SetDataFolder(dataFolder);
-        if (!analyticsEndpoint.empty()) {
-            Nox::Data::SdkBuildConfig::SetDataEndpointOverride(analyticsEndpoint);
-        }
-    }
-    ~ServiceInstallation() {
-        Nox::Data::SdkBuildConfig::SetDataEndpointOverride(std::nullopt);
-        Nox::Data::DataServices::SetDataFolder(std::nullopt);
-        engine::platform::IHttpClient::SetCurrent(nullptr);
-        engine::platform::PreferenceStore::SetCurrent(nullptr);
-    }
-    ServiceInstallation(const ServiceInstallation&) = delete;
-    ServiceInstallation& operator=(const ServiceInstallation&) = delete;
-};
-
-int FrameCount(const AppOptions& options) {
+int FrameCount(const AppOptions& options, const engine::input::InputScriptPlayer* script) {
     if (options.Frames) {
         return *options.Frames;
     }
-    const double seconds = options.Seconds.value_or(AppOptions::DEFAULT_HEADLESS_SECONDS);
-    return std::max(1, static_cast<int>(std::ceil(seconds / AppOptions::FRAME_SECONDS - 1e-9)));
+    if (options.Seconds) {
+        return FramesFor(*options.Seconds);
+    }
+    if (script != nullptr) {
+        return FramesFor(script->DurationSeconds() + AppOptions::SCRIPT_TAIL_SECONDS);
+    }
+    return FramesFor(AppOptions::DEFAULT_HEADLESS_SECONDS);
 }
 
 // One line about the smoke components, when the scene has any.
@@ -99,69 +55,126 @@ void ReportSmoke(std::ostream& out) {
         << " routine beats counted by " << pulses.size() << " pulse components\n";
 }
 
+// Screenshot names become file names: anything but letters, digits, '-' and '_' turns into '_'.
+std::string FileNameFor(const std::string& name) {
+    std::string file = name.empty() ? std::string("screenshot") : name;
+    for (char& c : file) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) {
+            c = '_';
+        }
+    }
+    return file + ".png";
+}
+
+// Saves the frames the run is asked to keep and counts them.
+class ScreenshotTaker {
+public:
+    ScreenshotTaker(engine::render::RenderSystem& render, std::filesystem::path folder)
+        : render(render), folder(std::move(folder)) {}
+
+    void Save(const std::string& fileName) {
+        if (folder.empty()) {
+            ++skipped;
+            return;
+        }
+        if (render.SaveScreenshot(folder / fileName)) {
+            ++saved;
+        }
+    }
+
+    int Saved() const { return saved; }
+    int Skipped() const { return skipped; }
+    const std::filesystem::path& Folder() const { return folder; }
+
+private:
+    engine::render::RenderSystem& render;
+    std::filesystem::path folder;
+    int saved = 0;
+    int skipped = 0;
+};
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors) {
-    const auto contentRoot = FindContentRoot(options.ContentDir);
-    if (!contentRoot) {
-        errors << "pim: no content folder "
-               << (options.ContentDir.empty() ? std::string("found (use --content DIR)")
-                                              : "at '" + options.ContentDir + "'")
-               << "\n";
-        return 1;
+    std::optional<engine::input::InputScript> script;
+    if (!options.ScriptFile.empty()) {
+        script = engine::input::ReadInputScriptFile(options.ScriptFile);
+        for (const engine::input::ScriptError& error : script->Errors) {
+            errors << "pim: script " << options.ScriptFile << ": " << error.Message << "\n";
+            // An unreadable file is the one error numbered 0: there is no script to play.
+            if (error.Number == 0) {
+                return 1;
+            }
+        }
+    }
+    if (!options.ScreenshotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.ScreenshotDir, error);
+        if (error) {
+            errors << "pim: cannot make the screenshot folder '" << options.ScreenshotDir
+                   << "': " << error.message() << "\n";
+            return 1;
+        }
     }
 
-    // The services outlive the engine, so components still reach them while the scenes are torn
-    // down (profiles and the analytics client save then).
-    const auto dataFolder = engine::platform::DataFolder::Resolve(options.DataDir);
-    dataFolder.Ensure();
-    const auto preferences = engine::platform::PreferenceStore::OpenInFolder(dataFolder);
-    engine::platform::HttpClient http;
-    const ServiceInstallation services(*preferences, http, dataFolder, options.AnalyticsEndpoint);
-
-    engine::EngineSettings settings;
-    auto sink = std::make_unique<CountingLogSink>();
-    CountingLogSink& log = *sink;
-    settings.LogSink = std::move(sink);
-    engine::Engine engine(std::move(settings));
-    preferences->AttachTo(engine);
-    http.AttachTo(engine);
-
-    RegisterAllTypes();
-    engine::Content content(engine::ContentSettings{*contentRoot});
-
-    const auto& buildList = engine.Scenes().BuildList();
-    const std::string sceneName =
-        !options.Scene.empty() ? options.Scene : (buildList.empty() ? "" : buildList.front());
-    if (sceneName.empty() ||
-        content.Catalogue().FindFile(engine::AssetKind::Scene, sceneName) == nullptr) {
-        errors << "pim: no scene "
-               << (sceneName.empty() ? std::string("to open: the build list is empty")
-                                     : "called '" + sceneName + "'")
-               << " in " << contentRoot->string() << "\n";
+    auto target = engine::render::OffscreenTarget::Create(GameRuntime::HEADLESS_WIDTH,
+                                                          GameRuntime::HEADLESS_HEIGHT);
+    if (!target) {
+        errors << "pim: cannot make the off-screen frame to draw into\n";
         return 1;
     }
+    auto runtime = GameRuntime::Open(options, std::move(target), RunMode::Headless, errors);
+    if (!runtime) {
+        return 1;
+    }
+    out << "pim: running headless from " << runtime->ContentRoot().string() << ", saving to "
+        << runtime->DataFolder().string() << "\n";
 
-    out << "pim: running headless (no window yet) from " << contentRoot->string() << ", saving to "
-        << dataFolder.Path().string() << "\n";
-    engine.Scenes().LoadSceneAsync(sceneName, engine::LoadMode::Single);
+    ScreenshotTaker screenshots(runtime->Render(), options.ScreenshotDir);
+    std::optional<engine::input::InputScriptPlayer> player;
+    if (script) {
+        player.emplace(script->Entries);
+        player->OnScreenshot = [&screenshots](const std::string& name) {
+            screenshots.Save(FileNameFor(name));
+        };
+        player->Play(runtime->Input());
+    }
 
-    const int frames = FrameCount(options);
-    for (int frame = 0; frame < frames; ++frame) {
-        engine.Step(AppOptions::FRAME_SECONDS);
+    const int frames = FrameCount(options, player ? &*player : nullptr);
+    const std::optional<int> everyFrames =
+        options.ScreenshotEverySeconds ? std::optional(FramesFor(*options.ScreenshotEverySeconds))
+                                       : std::nullopt;
+    for (int frame = 1; frame <= frames; ++frame) {
+        runtime->Step(AppOptions::FRAME_SECONDS);
+        if (everyFrames && frame % *everyFrames == 0) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
+            screenshots.Save(name);
+        }
+    }
+    if (player) {
+        player->Stop();
     }
 
     const std::size_t objects = engine::FindAllObjects(engine::IncludeInactive::Yes).size();
-    const std::string activeScene(engine.Scenes().ActiveScene().Name());
-    const double gameSeconds = engine.Time().Time();
+    const std::string activeScene = runtime->ActiveSceneName();
+    const double gameSeconds = runtime->Engine().Time().Time();
     ReportSmoke(out);
-    engine.NotifyQuit();
-    Nox::Data::DataClient::FinishPendingPosts(QUIT_POST_GRACE_SECONDS);
-    preferences->Save();
+    runtime->Quit();
 
+    if (screenshots.Saved() > 0) {
+        out << "pim: saved " << screenshots.Saved() << " screenshots in "
+            << std::filesystem::absolute(screenshots.Folder()).lexically_normal().string() << "\n";
+    }
+    if (screenshots.Skipped() > 0) {
+        out << "pim: skipped " << screenshots.Skipped()
+            << " screenshot steps of the script (no --screenshot-dir)\n";
+    }
     out << "pim: ran " << frames << " frames (" << std::fixed << std::setprecision(2) << gameSeconds
         << " s of game time) in scene '" << activeScene << "' with " << objects << " objects; "
-        << log.Warnings() << " warnings, " << log.Errors() << " errors\n";
+        << runtime->Warnings() << " warnings, " << runtime->Errors() << " errors\n";
     return 0;
 }
 

@@ -1,17 +1,31 @@
 #include "app/TypeRegistration.h"
 
 #include "app/smoke/SmokeComponents.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/input/InputTypes.h"
+#include "game/levels/LevelsTypes.h"
+#include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 
 namespace pim::app {
 
 void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    engine::RegisterAnimTypes(types);
+    engine::render::RegisterRenderTypes(types);
+    engine::ui::RegisterUiTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);
     Pim::Users::RegisterUsersTypes(types);
+    Pim::UI::RegisterUsersMenuTypes(types);
+    Pim::Levels::RegisterLevelsTypes(types);
+    Pim::Inputs::RegisterInputTypes(types);
+    Pim::Audio::RegisterAudioTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowedRun.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -16,10 +17,17 @@ int main(int argc, char** argv) {
         std::cerr << "pim: " << parsed.Error << "\n";
         return 2;
     }
-    if (parsed.Options->Help) {
+    const pim::app::AppOptions& options = *parsed.Options;
+    if (options.Help) {
         std::cout << pim::app::UsageText();
         return 0;
     }
-    // The window arrives later; until then every run is headless.
-    return pim::app::RunHeadless(*parsed.Options, std::cout, std::cerr);
+    if (options.Headless || options.NeedsHeadless()) {
+        return pim::app::RunHeadless(options, std::cout, std::cerr);
+    }
+    if (!pim::app::DisplayAvailable()) {
+        std::cout << "pim: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window\n";
+        return pim::app::RunHeadless(options, std::cout, std::cerr);
+    }
+    return pim::app::RunWindowed(options, std::cout, std::cerr);
 }

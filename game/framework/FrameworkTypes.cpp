@@ -10,10 +10,12 @@
 #include "game/framework/ObjectDestroyer.h"
 #include "game/framework/ObjectToggler.h"
 #include "game/framework/OpenURL.h"
+#include "game/framework/ParameterAnimator.h"
 #include "game/framework/PlayAllChildAnimations.h"
 #include "game/framework/SelectionBase.h"
 #include "game/framework/SetAnimatorParameter.h"
 #include "game/framework/SetTextToSceneName.h"
+#include "game/framework/SimpleAnimationPlayer.h"
 #include "game/framework/Singletons.h"
 #include "game/framework/ToggleActive.h"
 
@@ -27,7 +29,8 @@ void RegisterFrameworkTypes(engine::TypeRegistry& types) {
                                                {"Trigger", AnimatorParameterType::Trigger}});
     types.Register<CurveAndDuration, CustomComponent, DebugLog, Singletons, ObjectDestroyer,
                    ObjectToggler, ToggleActive, PlayAllChildAnimations, SetAnimatorParameter,
-                   SetTextToSceneName, OpenURL, DisableOnWebGL, Notes, SelectionBase>();
+                   SetTextToSceneName, OpenURL, DisableOnWebGL, Notes, SelectionBase,
+                   ParameterAnimator, SimpleAnimationPlayer>();
 }
 
 }  // namespace Pim::Utils

@@ -13,7 +13,8 @@ ParseResult Parse(std::vector<std::string_view> arguments) {
 
 TEST(CommandLine, ReadsEveryOption) {
     const auto result = Parse({"--headless", "--frames", "12", "--data-dir", "/tmp/d", "--content",
-                               "/tmp/c", "--scene", "menu"});
+                               "/tmp/c", "--scene", "menu", "--level", "3", "--script", "t.json",
+                               "--screenshot-dir", "shots", "--screenshot-every", "0.5"});
     ASSERT_TRUE(result.Options) << result.Error;
     EXPECT_TRUE(result.Options->Headless);
     EXPECT_EQ(result.Options->Frames, 12);
@@ -21,6 +22,17 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(result.Options->DataDir, "/tmp/d");
     EXPECT_EQ(result.Options->ContentDir, "/tmp/c");
     EXPECT_EQ(result.Options->Scene, "menu");
+    EXPECT_EQ(result.Options->Level, 3);
+    EXPECT_EQ(result.Options->ScriptFile, "t.json");
+    EXPECT_EQ(result.Options->ScreenshotDir, "shots");
+    EXPECT_EQ(result.Options->ScreenshotEverySeconds, 0.5);
+}
+
+// A script or screenshots only make sense without a window, so they run headless on their own.
+TEST(CommandLine, ScriptsAndScreenshotsAskForAHeadlessRun) {
+    EXPECT_FALSE(Parse({"--level", "1"}).Options->NeedsHeadless());
+    EXPECT_TRUE(Parse({"--script", "t.json"}).Options->NeedsHeadless());
+    EXPECT_TRUE(Parse({"--screenshot-dir", "shots"}).Options->NeedsHeadless());
 }
 
 TEST(CommandLine, BadInputGivesAClearError) {
@@ -39,6 +51,14 @@ TEST(CommandLine, BadInputGivesAClearError) {
         {"seconds not finite", {"--seconds", "inf"}, "--seconds needs"},
         {"both durations", {"--frames", "3", "--seconds", "1"}, "not both"},
         {"empty scene", {"--scene", ""}, "--scene needs a value"},
+        {"level zero", {"--level", "0"}, "--level needs a level number"},
+        {"level not a number", {"--level", "first"}, "--level needs a level number"},
+        {"script without file", {"--script"}, "--script needs a value"},
+        {"screenshot dir empty", {"--screenshot-dir", ""}, "--screenshot-dir needs a value"},
+        {"screenshot every zero",
+         {"--screenshot-dir", "s", "--screenshot-every", "0"},
+         "--screenshot-every needs"},
+        {"screenshot every without dir", {"--screenshot-every", "1"}, "needs --screenshot-dir"},
         {"endpoint not a web address",
          {"--analytics-endpoint", "file:///etc/passwd"},
          "must be an http:// or https:// address"},
@@ -63,8 +83,9 @@ TEST(CommandLine, AnalyticsEndpointOptionWinsOverTheEnvironment) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--content",
-                               "--scene", "--analytics-endpoint", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--data-dir", "--content", "--scene", "--level",
+          "--script", "--screenshot-dir", "--screenshot-every", "--analytics-endpoint", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

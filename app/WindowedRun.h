@@ -1,0 +1,19 @@
+#pragma once
+// The game in a window: real frame times, SDL's events as input, sound through the sound card.
+
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+
+namespace pim::app {
+
+// Whether a window can open here at all: a display named by DISPLAY or WAYLAND_DISPLAY.
+bool DisplayAvailable();
+
+// Opens a window and plays from the first scene (or options.Scene) until the window closes,
+// then quits the game as the headless run does. When the window does not open after all, says
+// so and runs headless instead. Returns the process exit code (0 on success, 1 when the content
+// or the scene cannot be opened).
+int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& errors);
+
+}  // namespace pim::app

@@ -1,0 +1,162 @@
+#include "game/levels/LevelManager.h"
+
+#include <charconv>
+#include <regex>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/framework/Singletons.h"
+#include "game/framework/StringExtensions.h"
+#include "game/levels/SceneList.h"
+
+namespace Pim {
+
+namespace {
+
+const std::regex& LoadingScreenPattern() {
+    static const std::regex pattern(".*loading", std::regex::ECMAScript | std::regex::icase);
+    return pattern;
+}
+
+// Group 1 is the level number; the greedy ".*" makes it the number after the last "level".
+const std::regex& LevelPattern() {
+    static const std::regex pattern(".*level[^\\d]*(\\d+)[^\\d]*",
+                                    std::regex::ECMAScript | std::regex::icase);
+    return pattern;
+}
+
+// The level number a scene name gives, or none (no match, or digits too many for an int).
+std::optional<int> LevelNumberOf(const std::string& sceneName) {
+    std::smatch match;
+    if (!std::regex_search(sceneName, match, LevelPattern())) {
+        return std::nullopt;
+    }
+    const std::string digits = match[1].str();
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
+engine::Ref<LevelManager> LevelManager::instance;
+
+LevelManager& LevelManager::Instance() {
+    if (LevelManager* live = instance.Get()) {
+        return *live;
+    }
+    LevelManager& made = engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    // Inside an activation batch OnEnable comes later; the new one is the instance already.
+    if (instance.Get() == nullptr) {
+        instance = engine::Ref<LevelManager>(made);
+    }
+    return *instance.Get();
+}
+
+std::string LevelManager::LoadingScreen() {
+    return Instance().GetLoadingScreenScene();
+}
+
+std::optional<std::string> LevelManager::GetLevel(int level) {
+    return Instance().GetSceneForLevel(level);
+}
+
+int LevelManager::GetLevel(std::string_view sceneName) {
+    LevelManager& registry = Instance();
+    for (int level = MinLevel; level <= MaxLevel; ++level) {
+        const std::optional<std::string> scene = registry.GetSceneForLevel(level);
+        if (scene && *scene == sceneName) {
+            return level;
+        }
+    }
+    return -1;
+}
+
+int LevelManager::GetCurrentLevel() {
+    const std::string& active = engine::Engine::Current().Scenes().ActiveScene().Name();
+    for (int level = MinLevel; level <= MaxLevel; ++level) {
+        const std::optional<std::string> scene = GetSceneForLevel(level);
+        if (scene && Utils::StringExtensions::RoughlyEquals(*scene, active)) {
+            return level;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> LevelManager::GetScenes() const {
+    return SceneList::GetScenes();
+}
+
+std::string LevelManager::GetLoadingScreenScene() {
+    if (!Utils::StringExtensions::RoughlyEquals(loadingScreenScene, "")) {
+        return loadingScreenScene;
+    }
+    std::string chosen;
+    for (const std::string& scene : GetScenes()) {
+        if (!std::regex_search(scene, LoadingScreenPattern())) {
+            continue;
+        }
+        if (!chosen.empty()) {
+            Warning({"Both of scenes", chosen, "and", scene, "looks like a loading screen"});
+        }
+        chosen = scene;
+    }
+    if (chosen.empty()) {
+        Warning("No loading screen found");
+    }
+    loadingScreenScene = chosen;
+    return chosen;
+}
+
+std::optional<std::string> LevelManager::GetSceneForLevel(int level) {
+    if (const auto cached = levels.find(level); cached != levels.end()) {
+        return cached->second;
+    }
+    std::optional<std::string> found;
+    for (const std::string& scene : GetScenes()) {
+        if (LevelNumberOf(scene) != level) {
+            continue;
+        }
+        if (found) {
+            Warning({"Found scene", scene, "for level", level,
+                     "but there's already another scene for that level:", *found});
+        }
+        found = scene;
+    }
+    if (!found) {
+        Warning({"Found no scene for level", level});
+    }
+    levels.emplace(level, found);
+    return found;
+}
+
+// 1. a second registry removes itself; 2. the first one registers and moves under the
+// persistent holder; 3. the caches are filled, so missing levels are reported once, here.
+void LevelManager::OnEnable() {
+    if (LevelManager* live = instance.Get(); live != nullptr && live != this) {
+        engine::Destroy(*this);
+        return;
+    }
+    instance = engine::Ref<LevelManager>(*this);
+    engine::Transform& transform = GetTransform();
+    transform.SetParent(&Singletons::Instance().GetTransform(), engine::ParentMode::KeepLocal);
+    transform.SetLocalPositionAndRotation(glm::vec3(0.0F), glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    transform.SetLocalScale(glm::vec3(1.0F));
+    GetLoadingScreenScene();
+    for (int level = MinLevel; level <= MaxLevel; ++level) {
+        GetSceneForLevel(level);
+    }
+}
+
+void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& type) {
+    type.Name("Pim.LevelManager").Base<Utils::CustomComponent>();
+}
+
+}  // namespace Pim

@@ -1,0 +1,83 @@
+#pragma once
+
+// LevelManager: the level registry. Levels are numbered MinLevel..MaxLevel, but the content
+// knows only scene names, so the registry reads the mapping from the names of the scene list
+// (SceneList.h):
+//   - a name that contains "loading", in any letter case, is the loading screen ("Loading",
+//     "MainLoadingScreen" too: the pattern is searched for, not matched whole);
+//   - a name that contains "level", then anything but digits, then a number, is that level
+//     ("Level03" is 3, "forest_level_12_night" is 12; the number after the last "level"
+//     counts), in any letter case. A name with "level" and no digits after it is not a level.
+// When two names fit one role, a warning names both and the later name of the list wins.
+//
+// One live instance per process. Instance makes one when there is none; once enabled it moves
+// its object under the persistent Singletons holder, so it survives scene changes, and fills its
+// caches (a warning per level without a scene appears then, once). The caches are never
+// cleared: the scene list is read once.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Ref.h"
+#include "game/framework/CustomComponent.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace Pim {
+
+class LevelManager : public Utils::CustomComponent {
+public:
+    static constexpr int MinLevel = 1;
+    static constexpr int MaxLevel = 25;
+
+    // The live instance; without one, a new object "LevelManager" is made with a LevelManager on
+    // it. Needs a running Engine.
+    static LevelManager& Instance();
+    // Instance().GetLoadingScreenScene().
+    static std::string LoadingScreen();
+    // Instance().GetSceneForLevel(level): the scene name, or none.
+    static std::optional<std::string> GetLevel(int level);
+    // The first level number in MinLevel..MaxLevel whose scene is called exactly `sceneName`
+    // (letter case counts), or -1.
+    static int GetLevel(std::string_view sceneName);
+
+    // The first level number whose scene name roughly equals the active scene's name (trimmed and
+    // lower-cased on both sides), or -1.
+    int GetCurrentLevel();
+    // SceneList::GetScenes().
+    std::vector<std::string> GetScenes() const;
+    // The loading-screen scene's name (cached once found); empty, with the warning "No loading
+    // screen found", when no scene looks like one.
+    std::string GetLoadingScreenScene();
+    // The scene of `level` (cached, a missing one too); none, with the warning "Found no scene
+    // for level <level>", when no scene fits.
+    std::optional<std::string> GetSceneForLevel(int level);
+
+    // The additive load of the loading screen that was asked for last: until it is done the
+    // loading screen counts as present, though the scene manager lists it only a frame later.
+    void RememberLoadingScreenLoad(engine::AsyncOperation load) { loadingScreenLoad = load; }
+    bool LoadingScreenLoadPending() const {
+        return loadingScreenLoad && !loadingScreenLoad->IsDone();
+    }
+
+    static void Reflect(engine::TypeBuilder<LevelManager>& type);
+
+protected:
+    void OnEnable() override;
+
+private:
+    static engine::Ref<LevelManager> instance;
+
+    std::string loadingScreenScene;
+    std::map<int, std::optional<std::string>> levels;
+    std::optional<engine::AsyncOperation> loadingScreenLoad;
+};
+
+}  // namespace Pim

@@ -1,0 +1,149 @@
+#include "game/levels/LoadingScreen.h"
+
+#include <regex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/data/StatisticsManager.h"
+#include "game/framework/StringExtensions.h"
+#include "game/levels/LevelManager.h"
+
+namespace Pim {
+
+std::string LoadingScreen::levelToLoad;
+bool LoadingScreen::down = false;
+
+namespace {
+
+bool IsLoaded(const engine::Scene* scene) {
+    if (scene == nullptr) {
+        return false;
+    }
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+        if (&scenes.GetSceneAt(i) == scene) {
+            return scene->IsLoaded();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
+    if (IsSceneCurrentlyLoaded()) {
+        engine::Log::Warning("Loading scene already active, disallow level loading");
+        return;
+    }
+    if (Utils::StringExtensions::RoughlyEquals(levelName, "")) {
+        engine::Log::Warning("No scene to load, level loading ignored");
+        return;
+    }
+    levelToLoad = std::move(levelName);
+    if (const int level = LevelManager::GetLevel(std::string_view(levelToLoad)); level != -1) {
+        StatisticsManager::TrackLevel(level);
+    } else {
+        static const std::regex digitsAndDashes("[\\d-]");
+        StatisticsManager::TrackLevel(
+            std::string_view(std::regex_replace(levelToLoad, digitsAndDashes, "")));
+    }
+    down = goDown;
+    LevelManager& registry = LevelManager::Instance();
+    registry.RememberLoadingScreenLoad(engine::Engine::Current().Scenes().LoadSceneAsync(
+        registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
+}
+
+bool LoadingScreen::IsSceneCurrentlyLoaded() {
+    LevelManager& registry = LevelManager::Instance();
+    if (registry.LoadingScreenLoadPending()) {
+        return true;
+    }
+    const std::string name = registry.GetLoadingScreenScene();
+    if (name.empty()) {
+        return false;
+    }
+    const engine::Scene* scene = engine::Engine::Current().Scenes().FindScene(name);
+    return scene != nullptr && scene->IsLoaded();
+}
+
+void LoadingScreen::Start() {
+    StartRoutine(Run());
+}
+
+void LoadingScreen::LateUpdate() {
+    if (engine::render::Camera* camera = LoadingsScreenCamera.Get()) {
+        camera->GetTransform().SetLocalPosition(glm::vec3(0.0F));
+    }
+}
+
+engine::Routine LoadingScreen::Run() {
+    const int layer = GetGameObject().Layer();
+    GetGameObject().ForEachInTree([layer](engine::GameObject& object) { object.SetLayer(layer); });
+    if (engine::Animator* elevator = Elevator.Get()) {
+        elevator->SetFloat(SpeedParameterName, down ? 1.0F : -1.0F);
+    }
+    if (engine::GameObject* listener = Listener.Get()) {
+        listener->SetActive(true);
+    }
+    if (levelToLoad.empty()) {
+        co_return;
+    }
+
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    engine::Scene& loadingScene = GetGameObject().GetScene();
+    scenes.SetActiveScene(loadingScene);
+    for (engine::render::Camera* camera : engine::FindObjectsOfType<engine::render::Camera>()) {
+        if (camera != LoadingsScreenCamera.Get()) {
+            camera->GetGameObject().SetActive(false);
+        }
+    }
+    co_await engine::WaitSeconds{2.0};
+
+    // Every other scene goes; each is looked up again before its unload, since an earlier one
+    // may have taken it along.
+    std::vector<engine::Scene*> others;
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+        engine::Scene& scene = scenes.GetSceneAt(i);
+        if (&scene != &loadingScene) {
+            others.push_back(&scene);
+        }
+    }
+    for (engine::Scene* scene : others) {
+        if (IsLoaded(scene)) {
+            co_await scenes.UnloadSceneAsync(*scene).Wait();
+        }
+    }
+    co_await scenes.UnloadUnusedAssets();
+
+    const engine::AsyncOperation load =
+        scenes.LoadSceneAsync(levelToLoad, engine::LoadMode::Additive);
+    co_await load.Wait();
+
+    if (engine::GameObject* listener = Listener.Get()) {
+        listener->SetActive(true);
+    }
+    // Deactivating the own object stops this routine at its next wait, so the rest of this
+    // segment still runs.
+    GetGameObject().SetActive(false);
+    if (engine::Scene* level = load.LoadedScene(); IsLoaded(level)) {
+        scenes.SetActiveScene(*level);
+    }
+    scenes.UnloadSceneAsync(loadingScene);
+}
+
+void LoadingScreen::Reflect(engine::TypeBuilder<LoadingScreen>& type) {
+    type.Name("Pim.LoadingScreen")
+        .Field("SpeedParameterName", &LoadingScreen::SpeedParameterName)
+        .Field("LoadingsScreenCamera", &LoadingScreen::LoadingsScreenCamera)
+        .Field("Elevator", &LoadingScreen::Elevator)
+        .Field("Listener", &LoadingScreen::Listener);
+}
+
+}  // namespace Pim

@@ -1,0 +1,64 @@
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ContentRoot.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/testing/TempFolder.h"
+
+namespace pim::app {
+namespace {
+
+class LevelRun : public ::testing::Test {
+protected:
+    int Run(AppOptions options) {
+        options.Headless = true;
+        options.DataDir = (folder / "data").string();
+        return RunHeadless(options, out, errors);
+    }
+
+    const engine::testing::TempFolder folder{"pim-level-run"};
+    std::ostringstream out;
+    std::ostringstream errors;
+};
+
+// The game's own content: start-up, then the loading screen, then level 1 as the active scene.
+TEST_F(LevelRun, LevelOneOpensThroughTheLoadingScreen) {
+    const auto root = FindContentRoot("");
+    ASSERT_TRUE(root);
+    for (const char* scene : {"loading", "level1"}) {
+        if (!std::filesystem::exists(*root / "scenes" / (std::string(scene) + ".scene.json"))) {
+            GTEST_SKIP() << "the content has no scene '" << scene << "' yet";
+        }
+    }
+    AppOptions options;
+    options.Level = 1;
+    options.Seconds = 8.0;
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    const std::string said = out.str();
+    const auto scene = said.find("in scene '");
+    ASSERT_NE(scene, std::string::npos) << said;
+    EXPECT_NE(said.substr(scene, said.find('\'', scene + 10) - scene).find("level1"),
+              std::string::npos)
+        << said;
+}
+
+TEST_F(LevelRun, ALevelOutsideTheCalendarIsRefused) {
+    for (const int level : {26, 100}) {
+        SCOPED_TRACE(level);
+        errors.str("");
+        AppOptions options;
+        options.Level = level;
+        options.Frames = 1;
+        EXPECT_EQ(Run(options), 1);
+        EXPECT_NE(errors.str().find("there is no level " + std::to_string(level) +
+                                    " (levels are 1 to 25)"),
+                  std::string::npos)
+            << errors.str();
+    }
+}
+
+}  // namespace
+}  // namespace pim::app

@@ -1,0 +1,174 @@
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "engine/core/Component.h"
+#include "engine/core/testing/TempFolder.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+
+namespace pim::app {
+namespace {
+
+// Writes down, in pixels, where each finger went down, as game code reads the input service.
+class TouchRecorder : public engine::Component {
+public:
+    PIM_REFLECTABLE(TouchRecorder);
+    static inline std::vector<glm::vec2> Began;
+
+protected:
+    void Update() override {
+        for (const engine::input::Touch& touch : engine::input::Input::Current().Touches()) {
+            if (touch.Phase == engine::input::TouchPhase::Began) {
+                Began.push_back(touch.Position);
+            }
+        }
+    }
+};
+
+PIM_REFLECT(TouchRecorder, "Test.TouchRecorder");
+
+// Width and height from a PNG file's header; {0, 0} when the file is not a PNG.
+std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 24> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!file || !std::equal(signature.begin(), signature.end(), header.begin())) {
+        return {0, 0};
+    }
+    const auto word = [&](const int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    return {word(16), word(20)};
+}
+
+class ScriptRun : public ::testing::Test {
+protected:
+    ScriptRun() {
+        engine::TypeRegistry::Instance().Register<TouchRecorder>();
+        TouchRecorder::Began.clear();
+        Write("content/scenes/board.scene.json", R"({"objects": [
+            {"name": "Recorder", "components": [{"type": "Test.TouchRecorder"}]}]})");
+    }
+
+    void Write(const std::string& relative, const std::string& text) {
+        const auto path = folder / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    AppOptions Options() const {
+        AppOptions options;
+        options.Headless = true;
+        options.ContentDir = (folder / "content").string();
+        options.DataDir = (folder / "data").string();
+        options.Scene = "board";
+        return options;
+    }
+
+    int Run(const AppOptions& options) { return RunHeadless(options, out, errors); }
+
+    const engine::testing::TempFolder folder{"pim-script-run"};
+    std::ostringstream out;
+    std::ostringstream errors;
+};
+
+// Normalised taps land on the 1280 x 720 frame in pixels, and the screenshot step is a PNG of
+// that size named after the step.
+TEST_F(ScriptRun, PlaysTheScriptAndSavesItsScreenshotStep) {
+    Write("tour.json", R"([{"at": 0.1, "tap": [0.25, 0.5]},
+                          {"at": 0.2, "tap": [100, 50], "units": "px"},
+                          {"at": 0.3, "screenshot": "the board"}])");
+    AppOptions options = Options();
+    options.ScriptFile = (folder / "tour.json").string();
+    options.ScreenshotDir = (folder / "shots").string();
+    ASSERT_EQ(Run(options), 0) << errors.str();
+
+    ASSERT_EQ(TouchRecorder::Began.size(), 2U);
+    EXPECT_EQ(TouchRecorder::Began[0], glm::vec2(320.0F, 360.0F));
+    EXPECT_EQ(TouchRecorder::Began[1], glm::vec2(100.0F, 50.0F));
+    const auto size = PngSize(folder / "shots" / "the_board.png");
+    EXPECT_EQ(size[0], 1280U);
+    EXPECT_EQ(size[1], 720U);
+    EXPECT_NE(out.str().find("saved 1 screenshots in"), std::string::npos) << out.str();
+}
+
+// Without --frames or --seconds a run lasts its script plus a second; they win when given.
+TEST_F(ScriptRun, RunLengthFollowsTheScriptUnlessTold) {
+    Write("late.json", R"({"at": 2, "tap": [0.5, 0.5]})");
+    struct Row {
+        const char* name;
+        std::optional<int> frames;
+        std::optional<double> seconds;
+        const char* said;
+        std::size_t taps;
+    };
+    const Row rows[] = {
+        // The tap at 2 s, then the second of tail.
+        {"script length", std::nullopt, std::nullopt, "ran 180 frames", 1},
+        {"frames win", 30, std::nullopt, "ran 30 frames", 0},
+        {"seconds win", std::nullopt, 0.5, "ran 30 frames", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TouchRecorder::Began.clear();
+        out.str("");
+        AppOptions options = Options();
+        options.ScriptFile = (folder / "late.json").string();
+        options.Frames = row.frames;
+        options.Seconds = row.seconds;
+        ASSERT_EQ(Run(options), 0) << errors.str();
+        EXPECT_NE(out.str().find(row.said), std::string::npos) << out.str();
+        EXPECT_EQ(TouchRecorder::Began.size(), row.taps);
+    }
+}
+
+TEST_F(ScriptRun, ScreenshotEverySecondsNamesFilesByFrame) {
+    AppOptions options = Options();
+    options.Seconds = 1.0;
+    options.ScreenshotDir = (folder / "shots").string();
+    options.ScreenshotEverySeconds = 0.5;
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "shots")) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"frame-000030.png", "frame-000060.png"}));
+}
+
+TEST_F(ScriptRun, ScriptProblemsAreReported) {
+    Write("typo.json", "{\"at\": 0.1, \"tap\": [0.5, 0.5]}\n{\"at\": 0.2, \"tapp\": [0.5, 0.5]}\n");
+    struct Row {
+        const char* name;
+        std::string script;
+        int exitCode;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"missing file", (folder / "nowhere.json").string(), 1, "cannot read"},
+        {"bad entry is left out", (folder / "typo.json").string(), 0, "line 2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        errors.str("");
+        AppOptions options = Options();
+        options.ScriptFile = row.script;
+        options.Frames = 20;
+        EXPECT_EQ(Run(options), row.exitCode);
+        EXPECT_NE(errors.str().find(row.error), std::string::npos) << errors.str();
+    }
+}
+
+}  // namespace
+}  // namespace pim::app

@@ -1,0 +1,117 @@
+// The shipped content of the road into a level: the scene list, the splash, the loading screen
+// with its elevator, and the two placeholder levels, loaded from the content folder.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/content/Content.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/UiTypes.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LoadSceneAfterDuration.h"
+#include "game/levels/LoadingScreen.h"
+#include "tests/game/levels/LevelsFixture.h"
+
+namespace Pim::Levels::testing {
+namespace {
+
+class LevelContent : public LevelsFixture {
+protected:
+    LevelContent()
+        : content(std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT})) {
+        engine::render::RegisterRenderTypes(engine::TypeRegistry::Instance());
+        engine::ui::RegisterUiTypes(engine::TypeRegistry::Instance());
+        engine::RegisterAnimTypes(engine::TypeRegistry::Instance());
+        SceneList::ReloadAsset();
+    }
+    void TearDown() override {
+        content.reset();
+        LevelsFixture::TearDown();
+    }
+
+    std::unique_ptr<engine::Content> content;
+};
+
+TEST_F(LevelContent, SceneListNamesTheLoadingScreenAndBothLevels) {
+    EXPECT_EQ(LevelManager::LoadingScreen(), "loading");
+    EXPECT_EQ(LevelManager::GetLevel(1), "level1");
+    EXPECT_EQ(LevelManager::GetLevel(2), "level2");
+    for (const std::string& scene : SceneList::GetScenes()) {
+        SCOPED_TRACE(scene);
+        EXPECT_NE(content->Catalogue().FindFile(engine::AssetKind::Scene, scene), nullptr);
+    }
+}
+
+TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
+    struct Row {
+        const char* scene;
+        const char* label;  // the level's text, or empty
+    };
+    const Row rows[] = {
+        {"splash", ""}, {"loading", ""}, {"level1", "Level 1"}, {"level2", "Level 2"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scene);
+        LogSink().Clear();
+        GetEngine().Scenes().LoadSceneAsync(row.scene);
+        Step(2);
+        ASSERT_EQ(LoadedScenes(), std::vector<std::string>{row.scene});
+        EXPECT_EQ(WarningCount(), 0U);
+        EXPECT_EQ(ErrorCount(), 0U);
+        EXPECT_FALSE(engine::FindObjectsOfType<engine::render::Camera>().empty());
+        if (*row.label != '\0') {
+            const auto labels = engine::FindObjectsOfType<engine::render::TextRenderer>();
+            ASSERT_EQ(labels.size(), 1U);
+            EXPECT_EQ(labels[0]->Text, row.label);
+        }
+    }
+}
+
+TEST_F(LevelContent, SplashWiresItsImage) {
+    GetEngine().Scenes().LoadSceneAsync("splash");
+    Step(2);
+    const auto* splash = engine::FindObjectOfType<pim::LoadSceneAfterDuration>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_NE(splash->SplashImage.Get(), nullptr);
+    EXPECT_EQ(splash->LoadSceneName, "menu");
+}
+
+// From one level to the other through the shipped loading screen, whose shaft marks stream
+// upwards while the cabin goes down.
+TEST_F(LevelContent, LoadingScreenTakesLevelTwoToLevelOne) {
+    GetEngine().Scenes().LoadSceneAsync("level2");
+    Step(2);
+    // The shipped list has two levels; the registry reports the other 23 once, as it starts.
+    LevelManager::Instance();
+    LogSink().Clear();
+    LoadingScreen::LoadLevel("level1", true);
+    Step(3);
+    const auto* screen = engine::FindObjectOfType<LoadingScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->LoadingsScreenCamera.Get(), nullptr);
+    ASSERT_NE(screen->Elevator.Get(), nullptr);
+    ASSERT_NE(screen->Listener.Get(), nullptr);
+    EXPECT_TRUE(screen->Listener->ActiveSelf());
+    EXPECT_FLOAT_EQ(screen->Elevator->GetFloat("speed"), 1.0F);
+    engine::GameObject* mark = engine::FindByName("Mark1");
+    ASSERT_NE(mark, nullptr);
+    const float before = mark->GetTransform().LocalPosition().y;
+    Step();
+    EXPECT_GT(mark->GetTransform().LocalPosition().y, before);
+
+    StepSeconds(4.0);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+    EXPECT_EQ(&GetEngine().Scenes().ActiveScene(), GetEngine().Scenes().FindScene("level1"));
+    EXPECT_EQ(ErrorCount(), 0U);
+    EXPECT_EQ(WarningCount(), 0U);
+}
+
+}  // namespace
+}  // namespace Pim::Levels::testing

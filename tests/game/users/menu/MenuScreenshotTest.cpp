@@ -1,0 +1,94 @@
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/draw/UiOverlay.h"
+#include "game/users/ProfileMenuItem.h"
+#include "game/users/UserData.h"
+#include "tests/game/users/menu/MenuFixture.h"
+
+namespace Pim::UI {
+namespace {
+
+using Users::UserData;
+
+// The menu drawn off-screen at 1280 x 720, the way a headless run takes its screenshots.
+class MenuScreenshotTest : public testing::MenuFixture {
+protected:
+    MenuScreenshotTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        auto offscreen = engine::render::OffscreenTarget::Create(1280, 720);
+        target = offscreen.get();
+        system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen));
+        overlay = std::make_unique<engine::ui::UiOverlay>(*system);
+    }
+    void TearDown() override {
+        overlay.reset();
+        system.reset();
+        MenuFixture::TearDown();
+    }
+
+    // The pixel at a screen point (origin lower-left, y up).
+    engine::render::Pixel At(const glm::vec2& point) {
+        return target->ReadPixel(static_cast<int>(point.x), 719 - static_cast<int>(point.y));
+    }
+
+    engine::render::OffscreenTarget* target = nullptr;
+    std::unique_ptr<engine::render::RenderSystem> system;
+    std::unique_ptr<engine::ui::UiOverlay> overlay;
+};
+
+TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
+    UserData::CreateUser();
+    UserData::SetCurrentUser(&UserData::CreateUser());
+    LoadMenu();
+    ASSERT_EQ(Summary(), "Spelare 1, Spelare 2*, +");
+    Step();
+
+    const engine::render::Pixel profileBlue{0x4F, 0xA3, 0xE0, 255};
+    const engine::render::Pixel addGreen{0x7B, 0xC9, 0x50, 255};
+    const engine::render::Pixel activeYellow{0xFF, 0xC9, 0x3C, 255};
+    struct Row {
+        const char* name;
+        std::size_t entry;
+        const char* part;
+        engine::render::Pixel colour;
+        bool active;
+    };
+    const Row rows[] = {
+        {"first profile", 0, "ProfileImage", profileBlue, false},
+        {"second profile, current", 1, "ProfileImage", profileBlue, true},
+        {"add entry", 2, "AddUserButton", addGreen, false},
+    };
+    float previousRight = 0.0F;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::GameObject& entry = Entry(row.entry);
+        engine::GameObject& part = entry.GetTransform().Find(row.part)->GetGameObject();
+        const engine::ui::UiRect rect = ScreenRectOf(part);
+        EXPECT_GT(rect.Min.x, previousRight) << "entries sit left to right without overlap";
+        previousRight = rect.Min.x + rect.Size.x;
+        // Inside the lower-left quarter (clear of the pencil in the upper right).
+        EXPECT_EQ(At(rect.Min + rect.Size * 0.25F), row.colour);
+        // Just left of the rectangle: the active frame, or the list's tray behind.
+        const glm::vec2 besideLeft{rect.Min.x - 4.0F, rect.Min.y + rect.Size.y * 0.5F};
+        EXPECT_EQ(At(besideLeft) == activeYellow, row.active);
+        EXPECT_NE(At(besideLeft), row.colour);
+    }
+    // The current entry's name is drawn inside its label's rectangle, in dark ink.
+    const engine::ui::UiRect label =
+        ScreenRectOf(Entry(1).GetTransform().Find("ProfileName")->GetGameObject());
+    int ink = 0;
+    for (int y = 0; y < static_cast<int>(label.Size.y); y += 2) {
+        for (int x = 0; x < static_cast<int>(label.Size.x); ++x) {
+            ink += At(label.Min + glm::vec2(x, y)).R < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 20);
+}
+
+}  // namespace
+}  // namespace Pim::UI
