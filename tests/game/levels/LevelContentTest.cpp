@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/UiTypes.h"
 #include "game/levels/LevelManager.h"
@@ -65,7 +66,16 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         ASSERT_EQ(LoadedScenes(), std::vector<std::string>{row.scene});
         EXPECT_EQ(WarningCount(), 0U);
         EXPECT_EQ(ErrorCount(), 0U);
-        EXPECT_FALSE(engine::FindObjectsOfType<engine::render::Camera>().empty());
+        const auto cameras = engine::FindObjectsOfType<engine::render::Camera>();
+        ASSERT_FALSE(cameras.empty());
+        // Everything drawn lies in front of the camera; a camera on the drawing plane sees
+        // nothing at all.
+        for (const engine::render::Renderer* renderer :
+             engine::FindObjectsOfType<engine::render::Renderer>()) {
+            const glm::vec3 seen =
+                cameras[0]->WorldToScreenPoint(renderer->GetTransform().Position());
+            EXPECT_GE(seen.z, cameras[0]->NearClip) << renderer->GetGameObject().Name();
+        }
         if (*row.label != '\0') {
             const auto labels = engine::FindObjectsOfType<engine::render::TextRenderer>();
             ASSERT_EQ(labels.size(), 1U);
