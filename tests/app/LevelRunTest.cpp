@@ -1,12 +1,17 @@
 #include <filesystem>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "app/ContentRoot.h"
 #include "app/HeadlessRun.h"
 #include "engine/core/testing/TempFolder.h"
+#include "tools/collector/Collector.h"
+
+extern char** environ;
 
 namespace pim::app {
 namespace {
@@ -43,6 +48,37 @@ TEST_F(LevelRun, LevelOneOpensThroughTheLoadingScreen) {
     EXPECT_NE(said.substr(scene, said.find('\'', scene + 10) - scene).find("level1"),
               std::string::npos)
         << said;
+}
+
+// The program as a person starts it, with a collector beside it: the loading screen's level view
+// reaches the collector as a "scene-view" event for "level-1".
+TEST_F(LevelRun, TheLevelViewReachesTheCollector) {
+    std::ostringstream received;
+    tools::Collector collector({}, received);
+    std::string error;
+    ASSERT_TRUE(collector.Start(error)) << error;
+
+    const std::string dataDir = (folder / "data").string();
+    const std::string endpoint = collector.EventsUrl();
+    std::vector<std::string> arguments = {
+        PIM_EXECUTABLE, "--headless",           "--level", "1", "--seconds", "8", "--data-dir",
+        dataDir,        "--analytics-endpoint", endpoint};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, PIM_EXECUTABLE, nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    collector.Stop();
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string events = received.str();
+    EXPECT_NE(events.find(R"("name":"scene-view")"), std::string::npos) << events;
+    EXPECT_NE(events.find(R"("viewId":"level-1")"), std::string::npos) << events;
 }
 
 TEST_F(LevelRun, ALevelOutsideTheCalendarIsRefused) {
