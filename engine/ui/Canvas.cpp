@@ -19,7 +19,8 @@ PIM_REFLECT(Canvas, "engine.ui.Canvas",
                 .Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight)
                 .Range(0, 1)
                 .Field("ScaleFactor", &Canvas::ScaleFactor)
-                .Field("SortOrder", &Canvas::SortOrder));
+                .Field("SortOrder", &Canvas::SortOrder)
+                .Field("ShownWith", &Canvas::ShownWith));
 
 void Canvas::Awake() {
     GetOrAddComponent<RectTransform>();
@@ -59,12 +60,20 @@ void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {
     });
 }
 
+bool Canvas::IsShown() const {
+    if (!Enabled()) {
+        return false;
+    }
+    const GameObject* shownWith = ShownWith.Get();
+    return shownWith == nullptr || shownWith->ActiveInHierarchy();
+}
+
 std::vector<Canvas*> FindCanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         // Only roots: a canvas inside another is laid out and drawn as part of it.
         auto* rect = canvas->GetComponent<RectTransform>();
-        if (canvas->Enabled() && (rect == nullptr || rect->ParentRect() == nullptr)) {
+        if (canvas->IsShown() && (rect == nullptr || rect->ParentRect() == nullptr)) {
             canvases.push_back(canvas);
         }
     }

@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/UiDrawCommand.h"
 
@@ -41,6 +43,13 @@ public:
     float ScaleFactor = 1.0F;
     // Canvases with a higher order are drawn later, on top, and hit first.
     int SortOrder = 0;
+    // When set, the canvas is drawn and hit only while this object is active in the hierarchy
+    // (usually the camera of the canvas's scene, so that switching a scene's camera off, as the
+    // loading screen does, takes its menus away too). Empty (or gone): always shown.
+    Ref<GameObject> ShownWith;
+
+    // Enabled, and ShownWith (when set) active in the hierarchy.
+    bool IsShown() const;
 
     void SetScreenSize(const glm::vec2& pixels) { screenSize = pixels; }
     glm::vec2 ScreenSize() const;
@@ -64,7 +73,7 @@ private:
     glm::vec2 screenSize{0.0F};  // zero: not told yet
 };
 
-// Every active canvas, in draw order (SortOrder, then scene search order).
+// Every active canvas that is shown, in draw order (SortOrder, then scene search order).
 std::vector<Canvas*> FindCanvasesInDrawOrder();
 // Tells every active canvas the screen size in pixels.
 void SetUiScreenSize(const glm::vec2& pixels);

@@ -78,6 +78,26 @@ TEST_F(EventSystemTest, TopmostOfOverlappingButtonsTakesTheClick) {
     EXPECT_EQ(lowerClicks, 2);
 }
 
+TEST_F(EventSystemTest, ACanvasShownWithAnInactiveObjectIsNeitherDrawnNorHit) {
+    Canvas& canvas = MakeCanvas();
+    EventSystem& events = MakeEventSystem();
+    GameObject& sceneCamera = GameObject::Create("Camera");
+    canvas.ShownWith = Ref<GameObject>(&sceneCamera);
+    int clicks = 0;
+    auto& image = MakeImage("Button", canvas, {0, 0}, {0, 0}, {200, 200});
+    image.GetGameObject().AddComponent<Button>().OnClick.AddListener([&] { ++clicks; });
+
+    Tap(events, {50, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(CollectUiDrawCommands().empty());
+
+    // The loading screen switches the scene's camera off: its menu goes with it.
+    sceneCamera.SetActive(false);
+    Tap(events, {50, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(CollectUiDrawCommands().empty());
+}
+
 TEST_F(EventSystemTest, ChildOverParentAndHigherCanvasOverLower) {
     Canvas& back = MakeCanvas();
     Canvas& front = MakeCanvas();
