@@ -5,15 +5,13 @@
 #include <sys/wait.h>
 #include <utility>
 
-#if PIM_FRAMEWORK_HAS_SDL
 #include <SDL.h>
-#endif
 
 extern char** environ;
 
 namespace Pim::Utils {
 
-SystemUrlOpener::SystemUrlOpener() : program("xdg-open"), askSdl(PIM_FRAMEWORK_HAS_SDL != 0) {}
+SystemUrlOpener::SystemUrlOpener() : program("xdg-open"), askSdl(true) {}
 
 SystemUrlOpener::SystemUrlOpener(std::string program) : program(std::move(program)) {}
 
@@ -41,13 +39,9 @@ bool SystemUrlOpener::Open(std::string_view url) {
         return false;
     }
     std::string address(url);
-#if PIM_FRAMEWORK_HAS_SDL
     if (askSdl) {
         return SDL_OpenURL(address.c_str()) == 0;
     }
-#else
-    static_cast<void>(askSdl);
-#endif
     // An argument vector, never a shell: the address reaches the opener as one argument, byte for
     // byte, whatever it contains.
     char* const argv[] = {program.data(), address.data(), nullptr};

@@ -8,9 +8,7 @@
 #include "game/input/PlayerInput.h"
 #include "game/input/SimpleControls.h"
 #include "game/input/StandardInput.h"
-#if PIM_INPUT_HAS_JOYSTICK
 #include "game/input/VirtualJoystick.h"
-#endif
 
 namespace Pim::Inputs {
 
@@ -20,10 +18,7 @@ void RegisterInputTypes(engine::TypeRegistry& types) {
                                           {"LowerLeft", JoystickPosition::LowerLeft},
                                           {"LowerRight", JoystickPosition::LowerRight}});
     types.Register<PlayerInput, StandardInput, OnScreenControls, DragCharacter, SimpleControls,
-                   BallInput>();
-#if PIM_INPUT_HAS_JOYSTICK
-    types.Register<VirtualJoystick>();
-#endif
+                   BallInput, VirtualJoystick>();
 }
 
 }  // namespace Pim::Inputs

@@ -175,10 +175,8 @@ TEST(InputTypes, EveryDeviceIsRegisteredUnderItsFullName) {
                                       "Pim.Inputs.DragCharacter",
                                       "Pim.SimpleControls",
                                       "Pim.BallInput",
-                                      "Pim.Inputs.VirtualJoystick.JoystickPosition"};
-#if PIM_INPUT_HAS_JOYSTICK
-    names.push_back("Pim.Inputs.VirtualJoystick");
-#endif
+                                      "Pim.Inputs.VirtualJoystick.JoystickPosition",
+                                      "Pim.Inputs.VirtualJoystick"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_NE(types.Find(name), nullptr);
