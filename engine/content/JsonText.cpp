@@ -3,41 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/JsonDepth.h"
+
 namespace engine {
 
 namespace {
-
-// Deeper brackets than any content file needs are refused before parsing, so no later walk
-// over the tree can run out of stack.
-constexpr int MAX_JSON_DEPTH = 256;
-
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_JSON_DEPTH) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // "[json.exception.parse_error.101] parse error at line 1, ..." without the bracketed code.
 std::string Readable(const char* what) {
@@ -54,7 +24,7 @@ std::string Readable(const char* what) {
 
 std::optional<Json> ParseJsonText(std::string_view text, std::string_view file,
                                   ContentReporter& reporter) {
-    if (TooDeep(text)) {
+    if (JsonNestsDeeperThan(text)) {
         reporter.Warn(
             file, "",
             "malformed JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
