@@ -1,8 +1,8 @@
-#include "engine/core/JsonDepth.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "engine/core/JsonDepth.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(JsonDepth, CountsObjectsAndArraysButNotBracketsInStrings) {
         {"flat object", R"({"a":1})", false},
         {"at the limit", Nested(engine::MAX_JSON_DEPTH, '[', ']'), false},
         {"one past the limit", Nested(engine::MAX_JSON_DEPTH + 1, '[', ']'), true},
-        {"deep before a later member",
-         R"({"Future":)" + Nested(100000, '{', '}') + R"(,"Id":"x"})", true},
+        {"deep before a later member", R"({"Future":)" + Nested(100000, '{', '}') + R"(,"Id":"x"})",
+         true},
         {"brackets inside a string", "[\"" + std::string(1000, '[') + "\"]", false},
         {"escaped quote keeps the string open", R"(["\"[[[[[[[[[["])", false},
         {"unbalanced closers", std::string(1000, ']') + "[[", false},
