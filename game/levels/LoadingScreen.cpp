@@ -64,6 +64,30 @@ std::vector<std::string> ScenesToTry(std::initializer_list<std::string> names,
     return scenes;
 }
 
+// The loaded scenes called `name` (none for an empty name).
+std::vector<engine::Scene*> LoadingScreenScenes(const std::string& name) {
+    std::vector<engine::Scene*> found;
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    for (std::size_t i = 0; i < scenes.SceneCount() && !name.empty(); ++i) {
+        engine::Scene& scene = scenes.GetSceneAt(i);
+        if (scene.Name() == name && scene.IsLoaded()) {
+            found.push_back(&scene);
+        }
+    }
+    return found;
+}
+
+// The first LoadingScreen of the scene, active or not, or null.
+LoadingScreen* ScreenIn(const engine::Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* screen = scene.GetRoot(i).GetComponentInChildren<LoadingScreen>(
+                engine::IncludeInactive::Yes)) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
@@ -94,8 +118,20 @@ void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
     }
     down = goDown;
     LevelManager& registry = LevelManager::Instance();
-    registry.RememberLoadingScreenLoad(engine::Engine::Current().Scenes().LoadSceneAsync(
-        registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
+    // A loading-screen scene that came up without its LoadingScreen (a broken file) runs no
+    // change of level; it goes, so the new loading screen is the only one.
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    for (engine::Scene* stale : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+        if (ScreenIn(*stale) == nullptr) {
+            engine::Log::Error("Scene \"" + stale->Name() +
+                               "\" is up without a LoadingScreen, taking it away");
+            if (scenes.SceneCount() > 1) {
+                scenes.UnloadSceneAsync(*stale);
+            }
+        }
+    }
+    registry.RememberLoadingScreenLoad(
+        scenes.LoadSceneAsync(registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
 }
 
 bool LoadingScreen::IsSceneCurrentlyLoaded() {
@@ -103,12 +139,13 @@ bool LoadingScreen::IsSceneCurrentlyLoaded() {
     if (registry.LoadingScreenLoadPending()) {
         return true;
     }
-    const std::string name = registry.GetLoadingScreenScene();
-    if (name.empty()) {
-        return false;
+    for (engine::Scene* scene : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+        const LoadingScreen* screen = ScreenIn(*scene);
+        if (screen != nullptr && screen->IsActiveAndEnabled()) {
+            return true;
+        }
     }
-    const engine::Scene* scene = engine::Engine::Current().Scenes().FindScene(name);
-    return scene != nullptr && scene->IsLoaded();
+    return false;
 }
 
 void LoadingScreen::Start() {
@@ -184,10 +221,13 @@ engine::Routine LoadingScreen::Run() {
                                candidates[i + 1] + "\"");
         } else {
             engine::Log::Error("Could not load scene \"" + candidates[i] +
-                               "\", and no other scene to go back to: the loading screen stays");
+                               "\", and no other scene to go back to");
         }
     }
     if (level == nullptr) {
+        // The loading screen is the only scene left and cannot unload itself. It steps aside, so
+        // the next request brings up a loading screen that takes this one along.
+        GetGameObject().SetActive(false);
         co_return;
     }
 

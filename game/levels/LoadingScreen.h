@@ -4,7 +4,7 @@
 // on top of the scenes already loaded; when its LoadingScreen starts, the elevator runs (down or
 // up), every other scene is unloaded, the requested scene is loaded, made active, and the
 // loading screen removes itself. While the loading screen is present (from the moment its load
-// is asked for until it is unloaded), further requests are refused with a warning.
+// is asked for until it hands over), further requests are refused with a warning.
 //
 // The start routine, in order:
 //   1. every object under the component takes the component's own layer;
@@ -22,7 +22,8 @@
 //      comes of it, or one without objects, which is unloaded again), the error "Could not load
 //      scene "<name>", going back to "<next>"" is logged and the next scene is tried: the
 //      MenuSceneName scene, then the scene that was active when the change started. When none
-//      loads, the loading screen stays, the only scene left;
+//      loads, the loading screen stays, the only scene left, but deactivates its own object, so
+//      the next request is taken (its loading screen unloads this one with the other scenes);
 //  11. the Listener is activated again, this component's object is deactivated, the new scene
 //      becomes active, and the loading-screen scene starts to unload (not awaited).
 // Every frame, after the other per-frame work, LoadingsScreenCamera's local position is set back
@@ -71,10 +72,12 @@ public:
     // Otherwise the level view is tracked with the game statistics (the level number when the
     // name is a level's scene, else the name without its digits and '-') and the loading-screen
     // scene is added to the loaded scenes. A listed scene that still cannot be loaded is replaced
-    // by the menu (step 10 above).
+    // by the menu (step 10 above). A loading-screen scene that is up without a LoadingScreen
+    // (a broken file) holds nothing off: it is reported and unloaded here.
     static void LoadLevel(std::string levelName, bool goDown);
-    // True while a loaded scene has the loading screen's name, or its load is asked for but not
-    // done yet.
+    // True while the loading screen's load is asked for but not done yet, or a loaded scene with
+    // the loading screen's name holds an active and enabled LoadingScreen (one that has not
+    // handed over or stepped aside).
     static bool IsSceneCurrentlyLoaded();
 
     // The scene asked for by the last accepted LoadLevel, and its direction.

@@ -38,27 +38,7 @@ protected:
         MakeScene("menu", [this](engine::Scene& scene) { CameraObject("MenuCamera", scene); });
         MakeScene("level1", [this](engine::Scene& scene) { CameraObject("Level1Camera", scene); });
         MakeScene("level3", [](engine::Scene&) {});
-        MakeScene("loading", [this](engine::Scene& scene) {
-            engine::GameObject& root = engine::GameObject::Create("Loading", scene);
-            root.SetLayer(LOADING_LAYER);
-            auto& screen = root.AddComponent<LoadingScreen>();
-            engine::GameObject& camera = CameraObject("LoadingCamera", scene);
-            camera.GetTransform().SetParent(&root.GetTransform());
-            camera.GetTransform().SetLocalPosition({3.0F, 1.0F, 0.0F});
-            engine::GameObject& listener =
-                engine::GameObject::Create("Listener", root.GetTransform());
-            listener.SetActive(false);
-            engine::GameObject& elevator =
-                engine::GameObject::Create("Elevator", root.GetTransform());
-            auto& animator = elevator.AddComponent<Utils::ParameterAnimator>();
-            animator.SetController(engine::AnimatorController::FromJsonText(
-                R"({"parameters": [{"name": "speed", "type": "Float"}]})"));
-            engine::GameObject::Create("Cabin", elevator.GetTransform());
-            screen.LoadingsScreenCamera =
-                engine::Ref<engine::render::Camera>(*camera.GetComponent<engine::render::Camera>());
-            screen.Elevator = engine::Ref<engine::Animator>(animator);
-            screen.Listener = engine::Ref<engine::GameObject>(listener);
-        });
+        MakeScene("loading", [this](engine::Scene& scene) { MakeLoadingScene(scene); });
         OpenScene("menu");
         LevelManager::Instance();
         LogSink().Clear();
@@ -66,6 +46,26 @@ protected:
     }
 
 public:
+    // The loading screen's scene as the fixture makes it.
+    void MakeLoadingScene(engine::Scene& scene) {
+        engine::GameObject& root = engine::GameObject::Create("Loading", scene);
+        root.SetLayer(LOADING_LAYER);
+        auto& screen = root.AddComponent<LoadingScreen>();
+        engine::GameObject& camera = CameraObject("LoadingCamera", scene);
+        camera.GetTransform().SetParent(&root.GetTransform());
+        camera.GetTransform().SetLocalPosition({3.0F, 1.0F, 0.0F});
+        engine::GameObject& listener = engine::GameObject::Create("Listener", root.GetTransform());
+        listener.SetActive(false);
+        engine::GameObject& elevator = engine::GameObject::Create("Elevator", root.GetTransform());
+        auto& animator = elevator.AddComponent<Utils::ParameterAnimator>();
+        animator.SetController(engine::AnimatorController::FromJsonText(
+            R"({"parameters": [{"name": "speed", "type": "Float"}]})"));
+        engine::GameObject::Create("Cabin", elevator.GetTransform());
+        screen.LoadingsScreenCamera =
+            engine::Ref<engine::render::Camera>(*camera.GetComponent<engine::render::Camera>());
+        screen.Elevator = engine::Ref<engine::Animator>(animator);
+        screen.Listener = engine::Ref<engine::GameObject>(listener);
+    }
     engine::GameObject* Find(const char* name) {
         return engine::FindByName(name, engine::IncludeInactive::Yes);
     }
@@ -298,6 +298,59 @@ TEST_F(LoadingScreenFlow, SceneThatCannotBeLoadedLeadsBackToTheMenu) {
         EXPECT_EQ(ErrorCount(), 0U);
         MakeScene("menu", [this](engine::Scene& scene) { CameraObject("MenuCamera", scene); });
     }
+}
+
+// When neither the level, nor the menu, nor the scene the change started from can be loaded, the
+// loading screen is all that is left; it still steps aside, so the next request goes through.
+TEST_F(LoadingScreenFlow, NothingToGoBackToStillLetsTheNextRequestThrough) {
+    OpenScene("level1");
+    MakeScene("menu", [](engine::Scene&) {});
+    MakeScene("level1", [](engine::Scene&) {});
+    LoadingScreen::LoadLevel("level2", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(
+        LogSink().Contains(engine::LogLevel::Error,
+                           "Could not load scene \"level1\", and no other scene to go back to"));
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"loading"});
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+
+    MakeScene("level1", [this](engine::Scene& scene) { CameraObject("Level1Camera", scene); });
+    LogSink().Clear();
+    story.clear();
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(ErrorCount(), 0U);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+}
+
+// A loading-screen scene that comes up without its LoadingScreen (a broken file) would run no
+// change of level and hold every later request off. It is reported and taken away at the next
+// request instead, which goes through once the scene is whole again.
+TEST_F(LoadingScreenFlow, LoadingSceneWithoutItsComponentHoldsNothingOff) {
+    MakeScene("loading", [this](engine::Scene& scene) { CameraObject("LoadingCamera", scene); });
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(3.0);
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"menu", "loading"}));
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+
+    MakeScene("loading", [this](engine::Scene& scene) { MakeLoadingScene(scene); });
+    story.clear();
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(LogSink().Messages(engine::LogLevel::Error),
+              std::vector<std::string>{
+                  "Scene \"loading\" is up without a LoadingScreen, taking it away"});
+    const Story expected = {
+        "unloaded loading [active menu]",         "loaded loading [active menu]",
+        "camera off MenuCamera [active loading]", "unloaded menu [active loading]",
+        "loaded level1 [active loading]",         "camera off LoadingCamera [active loading]",
+        "unloaded loading [active level1]",
+    };
+    EXPECT_EQ(story, expected);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
 }
 
 // Content may put the LoadingScreen on its camera's object (or below it) and leave
