@@ -1,9 +1,12 @@
 #include "game/levels/LoadingScreen.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <regex>
 #include <utility>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -35,6 +38,56 @@ bool IsLoaded(const engine::Scene* scene) {
     return false;
 }
 
+// A scene of the game: named in the scene list and, while the content service runs, indexed as a
+// scene file. Whether that file still reads and makes sense only the load itself finds out.
+bool IsSceneOfTheGame(const std::string& name) {
+    const std::vector<std::string> listed = LevelManager::Instance().GetScenes();
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+        return false;
+    }
+    const engine::Content* content = engine::Content::Current();
+    return content == nullptr ||
+           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+}
+
+// The scenes to try, in order, for a change of level: the requested one, the menu, then the one
+// the change started from; each once, none empty and never the loading screen itself.
+std::vector<std::string> ScenesToTry(std::initializer_list<std::string> names,
+                                     const std::string& loadingScreen) {
+    std::vector<std::string> scenes;
+    for (const std::string& name : names) {
+        if (!name.empty() && name != loadingScreen &&
+            std::find(scenes.begin(), scenes.end(), name) == scenes.end()) {
+            scenes.push_back(name);
+        }
+    }
+    return scenes;
+}
+
+// The loaded scenes called `name` (none for an empty name).
+std::vector<engine::Scene*> LoadingScreenScenes(const std::string& name) {
+    std::vector<engine::Scene*> found;
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    for (std::size_t i = 0; i < scenes.SceneCount() && !name.empty(); ++i) {
+        engine::Scene& scene = scenes.GetSceneAt(i);
+        if (scene.Name() == name && scene.IsLoaded()) {
+            found.push_back(&scene);
+        }
+    }
+    return found;
+}
+
+// The first LoadingScreen of the scene, active or not, or null.
+LoadingScreen* ScreenIn(const engine::Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* screen = scene.GetRoot(i).GetComponentInChildren<LoadingScreen>(
+                engine::IncludeInactive::Yes)) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
@@ -44,6 +97,15 @@ void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
     }
     if (Utils::StringExtensions::RoughlyEquals(levelName, "")) {
         engine::Log::Warning("No scene to load, level loading ignored");
+        return;
+    }
+    // Refused before anything is unloaded: the child stays where the request came from.
+    if (!IsSceneOfTheGame(levelName)) {
+        engine::Log::Error("No scene called \"" + levelName + "\", level loading ignored");
+        return;
+    }
+    if (levelName == LevelManager::LoadingScreen()) {
+        engine::Log::Error("\"" + levelName + "\" is the loading screen, level loading ignored");
         return;
     }
     levelToLoad = std::move(levelName);
@@ -56,8 +118,20 @@ void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
     }
     down = goDown;
     LevelManager& registry = LevelManager::Instance();
-    registry.RememberLoadingScreenLoad(engine::Engine::Current().Scenes().LoadSceneAsync(
-        registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
+    // A loading-screen scene that came up without its LoadingScreen (a broken file) runs no
+    // change of level; it goes, so the new loading screen is the only one.
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    for (engine::Scene* stale : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+        if (ScreenIn(*stale) == nullptr) {
+            engine::Log::Error("Scene \"" + stale->Name() +
+                               "\" is up without a LoadingScreen, taking it away");
+            if (scenes.SceneCount() > 1) {
+                scenes.UnloadSceneAsync(*stale);
+            }
+        }
+    }
+    registry.RememberLoadingScreenLoad(
+        scenes.LoadSceneAsync(registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
 }
 
 bool LoadingScreen::IsSceneCurrentlyLoaded() {
@@ -65,12 +139,13 @@ bool LoadingScreen::IsSceneCurrentlyLoaded() {
     if (registry.LoadingScreenLoadPending()) {
         return true;
     }
-    const std::string name = registry.GetLoadingScreenScene();
-    if (name.empty()) {
-        return false;
+    for (engine::Scene* scene : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+        const LoadingScreen* screen = ScreenIn(*scene);
+        if (screen != nullptr && screen->IsActiveAndEnabled()) {
+            return true;
+        }
     }
-    const engine::Scene* scene = engine::Engine::Current().Scenes().FindScene(name);
-    return scene != nullptr && scene->IsLoaded();
+    return false;
 }
 
 void LoadingScreen::Start() {
@@ -98,9 +173,13 @@ engine::Routine LoadingScreen::Run() {
 
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
     engine::Scene& loadingScene = GetGameObject().GetScene();
+    const std::vector<std::string> candidates =
+        ScenesToTry({levelToLoad, MenuSceneName, scenes.ActiveScene().Name()}, loadingScene.Name());
     scenes.SetActiveScene(loadingScene);
     for (engine::render::Camera* camera : engine::FindObjectsOfType<engine::render::Camera>()) {
-        if (camera != LoadingsScreenCamera.Get()) {
+        // A camera on this object or above it stays on: turning it off would stop this routine.
+        if (camera != LoadingsScreenCamera.Get() &&
+            !GetTransform().IsChildOf(camera->GetTransform())) {
             camera->GetGameObject().SetActive(false);
         }
     }
@@ -122,9 +201,35 @@ engine::Routine LoadingScreen::Run() {
     }
     co_await scenes.UnloadUnusedAssets();
 
-    const engine::AsyncOperation load =
-        scenes.LoadSceneAsync(levelToLoad, engine::LoadMode::Additive);
-    co_await load.Wait();
+    // The old scenes are gone, so a scene that cannot be loaded (its file gone, or giving no
+    // objects at all) would leave the loading screen as the only scene, unable to unload itself.
+    // The next candidate takes its place.
+    engine::Scene* level = nullptr;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const engine::AsyncOperation load =
+            scenes.LoadSceneAsync(candidates[i], engine::LoadMode::Additive);
+        co_await load.Wait();
+        if (engine::Scene* loaded = load.LoadedScene(); IsLoaded(loaded)) {
+            if (loaded->RootCount() > 0) {
+                level = loaded;
+                break;
+            }
+            co_await scenes.UnloadSceneAsync(*loaded).Wait();
+        }
+        if (i + 1 < candidates.size()) {
+            engine::Log::Error("Could not load scene \"" + candidates[i] + "\", going back to \"" +
+                               candidates[i + 1] + "\"");
+        } else {
+            engine::Log::Error("Could not load scene \"" + candidates[i] +
+                               "\", and no other scene to go back to");
+        }
+    }
+    if (level == nullptr) {
+        // The loading screen is the only scene left and cannot unload itself. It steps aside, so
+        // the next request brings up a loading screen that takes this one along.
+        GetGameObject().SetActive(false);
+        co_return;
+    }
 
     if (engine::GameObject* listener = Listener.Get()) {
         listener->SetActive(true);
@@ -132,9 +237,7 @@ engine::Routine LoadingScreen::Run() {
     // Deactivating the own object stops this routine at its next wait, so the rest of this
     // segment still runs.
     GetGameObject().SetActive(false);
-    if (engine::Scene* level = load.LoadedScene(); IsLoaded(level)) {
-        scenes.SetActiveScene(*level);
-    }
+    scenes.SetActiveScene(*level);
     scenes.UnloadSceneAsync(loadingScene);
 }
 
@@ -143,7 +246,8 @@ void LoadingScreen::Reflect(engine::TypeBuilder<LoadingScreen>& type) {
         .Field("SpeedParameterName", &LoadingScreen::SpeedParameterName)
         .Field("LoadingsScreenCamera", &LoadingScreen::LoadingsScreenCamera)
         .Field("Elevator", &LoadingScreen::Elevator)
-        .Field("Listener", &LoadingScreen::Listener);
+        .Field("Listener", &LoadingScreen::Listener)
+        .Field("MenuSceneName", &LoadingScreen::MenuSceneName);
 }
 
 }  // namespace Pim

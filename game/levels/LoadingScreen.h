@@ -4,7 +4,7 @@
 // on top of the scenes already loaded; when its LoadingScreen starts, the elevator runs (down or
 // up), every other scene is unloaded, the requested scene is loaded, made active, and the
 // loading screen removes itself. While the loading screen is present (from the moment its load
-// is asked for until it is unloaded), further requests are refused with a warning.
+// is asked for until it hands over), further requests are refused with a warning.
 //
 // The start routine, in order:
 //   1. every object under the component takes the component's own layer;
@@ -12,11 +12,18 @@
 //   3. the Listener object is activated;
 //   4. with no scene requested, the loading screen stays up and the routine ends here;
 //   5. the loading-screen scene becomes the active scene;
-//   6. every camera object in the loaded scenes except LoadingsScreenCamera's is deactivated;
+//   6. every camera object in the loaded scenes except LoadingsScreenCamera's is deactivated
+//      (and except a camera on this component's object or above it, which would stop the
+//      routine);
 //   7. 2 seconds of game time pass;
 //   8. every other loaded scene is unloaded, one after another, each awaited;
 //   9. unreferenced assets are released (awaited);
-//  10. the requested scene is loaded additively (awaited);
+//  10. the requested scene is loaded additively (awaited). When it cannot be loaded (no scene
+//      comes of it, or one without objects, which is unloaded again), the error "Could not load
+//      scene "<name>", going back to "<next>"" is logged and the next scene is tried: the
+//      MenuSceneName scene, then the scene that was active when the change started. When none
+//      loads, the loading screen stays, the only scene left, but deactivates its own object, so
+//      the next request is taken (its loading screen unloads this one with the other scenes);
 //  11. the Listener is activated again, this component's object is deactivated, the new scene
 //      becomes active, and the loading-screen scene starts to unload (not awaited).
 // Every frame, after the other per-frame work, LoadingsScreenCamera's local position is set back
@@ -48,18 +55,29 @@ public:
     engine::Ref<engine::Animator> Elevator;
     // The object of the loading screen's audio listener.
     engine::Ref<engine::GameObject> Listener;
+    // The scene shown instead of a requested scene that cannot be loaded.
+    std::string MenuSceneName = "menu";
 
     // Starts a change of level to the scene `levelName`, the elevator going down when `goDown`.
-    // Refused with the warning "Loading scene already active, disallow level loading" while the
-    // loading screen is present, and with "No scene to load, level loading ignored" for an empty
-    // name (a level without a scene), which would otherwise leave the loading screen up for good.
+    // Refused, before anything changes:
+    //   - while the loading screen is present, with the warning "Loading scene already active,
+    //     disallow level loading";
+    //   - for an empty name (a level without a scene), with the warning "No scene to load, level
+    //     loading ignored";
+    //   - for a name that is no scene of the game (not in the scene list, or, with the content
+    //     service running, without a scene file), with the error "No scene called "<name>",
+    //     level loading ignored";
+    //   - for the loading screen's own name, which would bring up one loading screen after
+    //     another, with the error ""<name>" is the loading screen, level loading ignored".
     // Otherwise the level view is tracked with the game statistics (the level number when the
     // name is a level's scene, else the name without its digits and '-') and the loading-screen
-    // scene is added to the loaded scenes. A name that is no scene still runs the loading screen;
-    // its final load is the scene manager's failure.
+    // scene is added to the loaded scenes. A listed scene that still cannot be loaded is replaced
+    // by the menu (step 10 above). A loading-screen scene that is up without a LoadingScreen
+    // (a broken file) holds nothing off: it is reported and unloaded here.
     static void LoadLevel(std::string levelName, bool goDown);
-    // True while a loaded scene has the loading screen's name, or its load is asked for but not
-    // done yet.
+    // True while the loading screen's load is asked for but not done yet, or a loaded scene with
+    // the loading screen's name holds an active and enabled LoadingScreen (one that has not
+    // handed over or stepped aside).
     static bool IsSceneCurrentlyLoaded();
 
     // The scene asked for by the last accepted LoadLevel, and its direction.

@@ -1,6 +1,7 @@
 // The loading screen: the routine's story from the menu into a level, its two-second wait, the
-// refusals while it is up (two quick requests, an empty name), the elevator's direction, the
-// level view sent to the game statistics, and the scene loaders in front of it.
+// refusals while it is up (two quick requests, an empty name), the refusal of names that are no
+// scene of the game, the way back to the menu when a scene cannot be loaded, the elevator's
+// direction, the level view sent to the game statistics, and the scene loaders in front of it.
 
 #include <optional>
 #include <string>
@@ -26,35 +27,18 @@ constexpr const char* NOTHING_TO_LOAD = "No scene to load, level loading ignored
 constexpr int LOADING_LAYER = 5;
 
 // Scenes "menu" and "level1" with a camera each, and "loading": a LoadingScreen on layer 5
-// with its camera, an inactive listener and an elevator whose controller has "speed".
+// with its camera, an inactive listener and an elevator whose controller has "speed". The list
+// also names "level2", which the builder does not know (its file is gone), and "level3", which
+// builds with no objects at all (what a file that is not JSON gives).
 class LoadingScreenFlow : public LevelsFixture {
 protected:
     LoadingScreenFlow() {
-        UseScenes({"splash", "menu", "loading", "level1", "level2"});
-        GetEngine().Scenes().SetBuildList({"menu", "loading", "level1", "level2"});
+        UseScenes({"splash", "menu", "loading", "level1", "level2", "level3"});
+        GetEngine().Scenes().SetBuildList({"menu", "loading", "level1", "level2", "level3"});
         MakeScene("menu", [this](engine::Scene& scene) { CameraObject("MenuCamera", scene); });
         MakeScene("level1", [this](engine::Scene& scene) { CameraObject("Level1Camera", scene); });
-        MakeScene("loading", [this](engine::Scene& scene) {
-            engine::GameObject& root = engine::GameObject::Create("Loading", scene);
-            root.SetLayer(LOADING_LAYER);
-            auto& screen = root.AddComponent<LoadingScreen>();
-            engine::GameObject& camera = CameraObject("LoadingCamera", scene);
-            camera.GetTransform().SetParent(&root.GetTransform());
-            camera.GetTransform().SetLocalPosition({3.0F, 1.0F, 0.0F});
-            engine::GameObject& listener =
-                engine::GameObject::Create("Listener", root.GetTransform());
-            listener.SetActive(false);
-            engine::GameObject& elevator =
-                engine::GameObject::Create("Elevator", root.GetTransform());
-            auto& animator = elevator.AddComponent<Utils::ParameterAnimator>();
-            animator.SetController(engine::AnimatorController::FromJsonText(
-                R"({"parameters": [{"name": "speed", "type": "Float"}]})"));
-            engine::GameObject::Create("Cabin", elevator.GetTransform());
-            screen.LoadingsScreenCamera =
-                engine::Ref<engine::render::Camera>(*camera.GetComponent<engine::render::Camera>());
-            screen.Elevator = engine::Ref<engine::Animator>(animator);
-            screen.Listener = engine::Ref<engine::GameObject>(listener);
-        });
+        MakeScene("level3", [](engine::Scene&) {});
+        MakeScene("loading", [this](engine::Scene& scene) { MakeLoadingScene(scene); });
         OpenScene("menu");
         LevelManager::Instance();
         LogSink().Clear();
@@ -62,6 +46,26 @@ protected:
     }
 
 public:
+    // The loading screen's scene as the fixture makes it.
+    void MakeLoadingScene(engine::Scene& scene) {
+        engine::GameObject& root = engine::GameObject::Create("Loading", scene);
+        root.SetLayer(LOADING_LAYER);
+        auto& screen = root.AddComponent<LoadingScreen>();
+        engine::GameObject& camera = CameraObject("LoadingCamera", scene);
+        camera.GetTransform().SetParent(&root.GetTransform());
+        camera.GetTransform().SetLocalPosition({3.0F, 1.0F, 0.0F});
+        engine::GameObject& listener = engine::GameObject::Create("Listener", root.GetTransform());
+        listener.SetActive(false);
+        engine::GameObject& elevator = engine::GameObject::Create("Elevator", root.GetTransform());
+        auto& animator = elevator.AddComponent<Utils::ParameterAnimator>();
+        animator.SetController(engine::AnimatorController::FromJsonText(
+            R"({"parameters": [{"name": "speed", "type": "Float"}]})"));
+        engine::GameObject::Create("Cabin", elevator.GetTransform());
+        screen.LoadingsScreenCamera =
+            engine::Ref<engine::render::Camera>(*camera.GetComponent<engine::render::Camera>());
+        screen.Elevator = engine::Ref<engine::Animator>(animator);
+        screen.Listener = engine::Ref<engine::GameObject>(listener);
+    }
     engine::GameObject* Find(const char* name) {
         return engine::FindByName(name, engine::IncludeInactive::Yes);
     }
@@ -183,6 +187,193 @@ TEST_F(LoadingScreenFlow, EmptyNameLeavesTheLoadingScreenAway) {
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
 }
 
+// A name that is no scene of the game is refused before anything changes: the scene the request
+// came from stays, with its objects, and the next good request goes through.
+TEST_F(LoadingScreenFlow, NameThatIsNoSceneIsRefusedBeforeAnythingIsUnloaded) {
+    struct Row {
+        const char* name;
+        const char* scene;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"not in the scene list", "nowhere", "No scene called \"nowhere\", level loading ignored"},
+        {"letter case differs", "Level1", "No scene called \"Level1\", level loading ignored"},
+        // Loading it as the level would bring up one loading screen after another.
+        {"the loading screen itself", "loading",
+         "\"loading\" is the loading screen, level loading ignored"},
+    };
+    OpenScene("level1");
+    story.clear();
+    const engine::Ref<engine::GameObject> levelCamera(Find("Level1Camera"));
+    auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogSink().Clear();
+        loader.LoadScene(row.scene);
+        EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+        StepSeconds(3.0);
+        EXPECT_EQ(LogSink().Messages(engine::LogLevel::Error), std::vector<std::string>{row.error});
+        EXPECT_TRUE(Warnings().empty());
+        EXPECT_TRUE(story.empty());
+        EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+        ASSERT_TRUE(levelCamera);
+        EXPECT_TRUE(levelCamera->ActiveSelf());
+    }
+
+    loader.LoadSceneGoingUp("menu");
+    StepSeconds(4.0);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"menu"});
+    EXPECT_EQ(LoadingScreen::LevelToLoad(), "menu");
+}
+
+// A listed scene that cannot be loaded (its file is gone, or it gives no objects) is found out
+// only after the old scenes went: the menu takes its place, so the loading screen can still hand
+// over and remove itself, and the child can pick again. When the menu cannot be loaded either,
+// the scene the change started from is loaded again.
+TEST_F(LoadingScreenFlow, SceneThatCannotBeLoadedLeadsBackToTheMenu) {
+    struct Row {
+        const char* name;
+        const char* scene;
+        bool menuBroken;
+        Story expected;
+        std::vector<std::string> errors;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"the builder does not know it",
+         "level2",
+         false,
+         {"loaded loading [active level1]", "camera off Level1Camera [active loading]",
+          "unloaded level1 [active loading]", "loaded menu [active loading]",
+          "camera off LoadingCamera [active loading]", "unloaded loading [active menu]"},
+         {"cannot load scene \"level2\": no such scene",
+          "Could not load scene \"level2\", going back to \"menu\""},
+         "menu"},
+        {"it gives no objects",
+         "level3",
+         false,
+         {"loaded loading [active level1]", "camera off Level1Camera [active loading]",
+          "unloaded level1 [active loading]", "loaded level3 [active loading]",
+          "unloaded level3 [active loading]", "loaded menu [active loading]",
+          "camera off LoadingCamera [active loading]", "unloaded loading [active menu]"},
+         {"Could not load scene \"level3\", going back to \"menu\""},
+         "menu"},
+        {"the menu gives no objects either",
+         "level2",
+         true,
+         {"loaded loading [active level1]", "camera off Level1Camera [active loading]",
+          "unloaded level1 [active loading]", "loaded menu [active loading]",
+          "unloaded menu [active loading]", "loaded level1 [active loading]",
+          "camera off LoadingCamera [active loading]", "unloaded loading [active level1]"},
+         {"cannot load scene \"level2\": no such scene",
+          "Could not load scene \"level2\", going back to \"menu\"",
+          "Could not load scene \"menu\", going back to \"level1\""},
+         "level1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.menuBroken) {
+            MakeScene("menu", [](engine::Scene&) {});
+        }
+        OpenScene("level1");
+        story.clear();
+        LogSink().Clear();
+        auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
+        loader.LoadScene(row.scene);
+        StepSeconds(4.0);
+        EXPECT_EQ(story, row.expected);
+        EXPECT_EQ(LogSink().Messages(engine::LogLevel::Error), row.errors);
+        EXPECT_EQ(LoadedScenes(), std::vector<std::string>{row.shown});
+        EXPECT_EQ(GetEngine().Scenes().ActiveScene().Name(), row.shown);
+        EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+
+        // Nothing is left blocked: the next request takes the elevator into a level.
+        story.clear();
+        LogSink().Clear();
+        LoadingScreen::LoadLevel("level1", true);
+        StepSeconds(4.0);
+        ASSERT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+        ASSERT_NE(Find("Level1Camera"), nullptr);
+        EXPECT_TRUE(Find("Level1Camera")->ActiveSelf());
+        EXPECT_EQ(ErrorCount(), 0U);
+        MakeScene("menu", [this](engine::Scene& scene) { CameraObject("MenuCamera", scene); });
+    }
+}
+
+// When neither the level, nor the menu, nor the scene the change started from can be loaded, the
+// loading screen is all that is left; it still steps aside, so the next request goes through.
+TEST_F(LoadingScreenFlow, NothingToGoBackToStillLetsTheNextRequestThrough) {
+    OpenScene("level1");
+    MakeScene("menu", [](engine::Scene&) {});
+    MakeScene("level1", [](engine::Scene&) {});
+    LoadingScreen::LoadLevel("level2", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(
+        LogSink().Contains(engine::LogLevel::Error,
+                           "Could not load scene \"level1\", and no other scene to go back to"));
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"loading"});
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+
+    MakeScene("level1", [this](engine::Scene& scene) { CameraObject("Level1Camera", scene); });
+    LogSink().Clear();
+    story.clear();
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(ErrorCount(), 0U);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+}
+
+// A loading-screen scene that comes up without its LoadingScreen (a broken file) would run no
+// change of level and hold every later request off. It is reported and taken away at the next
+// request instead, which goes through once the scene is whole again.
+TEST_F(LoadingScreenFlow, LoadingSceneWithoutItsComponentHoldsNothingOff) {
+    MakeScene("loading", [this](engine::Scene& scene) { CameraObject("LoadingCamera", scene); });
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(3.0);
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"menu", "loading"}));
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+
+    MakeScene("loading", [this](engine::Scene& scene) { MakeLoadingScene(scene); });
+    story.clear();
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(4.0);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(LogSink().Messages(engine::LogLevel::Error),
+              std::vector<std::string>{
+                  "Scene \"loading\" is up without a LoadingScreen, taking it away"});
+    const Story expected = {
+        "unloaded loading [active menu]",         "loaded loading [active menu]",
+        "camera off MenuCamera [active loading]", "unloaded menu [active loading]",
+        "loaded level1 [active loading]",         "camera off LoadingCamera [active loading]",
+        "unloaded loading [active level1]",
+    };
+    EXPECT_EQ(story, expected);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+}
+
+// Content may put the LoadingScreen on its camera's object (or below it) and leave
+// LoadingsScreenCamera unset: turning that camera off with the others would stop the routine
+// in its wait, and the loading screen would stay up for good.
+TEST_F(LoadingScreenFlow, LoadingScreenOnAnUnwiredCameraStillHandsOver) {
+    MakeScene("loading", [this](engine::Scene& scene) {
+        engine::GameObject& camera = CameraObject("LoadingCamera", scene);
+        engine::GameObject& screen = engine::GameObject::Create("Screen", camera.GetTransform());
+        screen.AddComponent<LoadingScreen>();
+    });
+    LoadingScreen::LoadLevel("level1", true);
+    StepSeconds(4.0);
+    const Story expected = {
+        "loaded loading [active menu]",     "camera off MenuCamera [active loading]",
+        "unloaded menu [active loading]",   "loaded level1 [active loading]",
+        "unloaded loading [active level1]",
+    };
+    EXPECT_EQ(story, expected);
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+}
+
 // Views reach the statistics facade; with DebugOutput the manager writes each one to the log,
 // which is what is read here (no data client is needed for that).
 TEST_F(LoadingScreenFlow, LevelViewReachesTheGameStatistics) {
@@ -193,7 +384,8 @@ TEST_F(LoadingScreenFlow, LevelViewReachesTheGameStatistics) {
     analytics.AddComponent<StatisticsManager>().DebugOutput = true;
     LoadingScreen::LoadLevel("level1", true);
     StepSeconds(4.0);
-    // Not a scene of a level: the name without digits and '-' is the view.
+    // A scene of the game that is not a level: the name without digits and '-' is the view.
+    UseScenes({"menu", "loading", "level1", "Lab-2"});
     LoadingScreen::LoadLevel("Lab-2", true);
     Step();
     std::vector<std::string> views;
