@@ -1,6 +1,7 @@
 #include "engine/render/DrawCache.h"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,13 +15,32 @@ namespace {
 // Enough for every label of a busy screen; past it the oldest-sorted images are dropped at once,
 // which only costs a redraw of the labels still in use.
 constexpr std::size_t MAX_TEXT_IMAGES = 256;
+// Enough of a text that could not be drawn to recognise it in the log.
+constexpr std::size_t LOGGED_TEXT_BYTES = 48;
+
+// The start of `text`, at most `maxBytes` long, ending before the first byte of a character so
+// that none is split. A run of more continuation bytes than a character has is broken text, cut
+// anywhere.
+std::string_view CutOnCharacter(const std::string_view text, const std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && maxBytes - end < 3 &&
+           (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
+        --end;
+    }
+    return text.substr(0, end);
+}
 }  // namespace
 
 DrawCache::DrawCache(SDL_Renderer& renderer) : renderer(renderer) {}
 
 DrawCache::~DrawCache() {
     for (auto& [key, info] : texts) {
-        SDL_DestroyTexture(info.Texture);
+        if (info.Texture != nullptr) {
+            SDL_DestroyTexture(info.Texture);
+        }
     }
     for (auto& [key, info] : textures) {
         if (info.Texture != nullptr) {
@@ -82,11 +102,12 @@ TTF_Font* DrawCache::Font(const std::filesystem::path& path, const int pixelSize
 }
 
 TextureInfo DrawCache::Text(const std::filesystem::path& fontPath, const int pixelSize,
-                            const std::string& text) {
+                            const std::string_view whole) {
+    const std::string_view text = CutOnCharacter(whole, MAX_TEXT_BYTES);
     if (text.empty()) {
         return {};
     }
-    const auto key = std::make_tuple(fontPath.string(), std::clamp(pixelSize, 1, 512), text);
+    auto key = std::make_tuple(fontPath.string(), std::clamp(pixelSize, 1, 512), std::string(text));
     if (const auto known = texts.find(key); known != texts.end()) {
         return known->second;
     }
@@ -94,26 +115,36 @@ TextureInfo DrawCache::Text(const std::filesystem::path& fontPath, const int pix
     if (font == nullptr) {
         return {};
     }
-    SDL_Surface* image = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (image == nullptr) {
-        Log::Warning("[Render] cannot draw text \"" + text + "\": " + TTF_GetError());
-        return {};
-    }
-    TextureInfo info;
-    info.Texture = SDL_CreateTextureFromSurface(&renderer, image);
-    info.Size = {image->w, image->h};
-    SDL_FreeSurface(image);
-    if (info.Texture == nullptr) {
-        return {};
-    }
-    SDL_SetTextureBlendMode(info.Texture, SDL_BLENDMODE_BLEND);
     if (texts.size() >= MAX_TEXT_IMAGES) {
         for (auto& [oldKey, old] : texts) {
-            SDL_DestroyTexture(old.Texture);
+            if (old.Texture != nullptr) {
+                SDL_DestroyTexture(old.Texture);
+            }
         }
         texts.clear();
     }
-    texts.emplace(key, info);
+    ++textRenders.Renders;
+    textRenders.Bytes += text.size();
+    TextureInfo info;
+    if (SDL_Surface* image =
+            TTF_RenderUTF8_Blended(font, std::get<2>(key).c_str(), SDL_Color{255, 255, 255, 255})) {
+        info.Texture = SDL_CreateTextureFromSurface(&renderer, image);
+        info.Size = {image->w, image->h};
+        SDL_FreeSurface(image);
+    }
+    if (info.Texture != nullptr) {
+        SDL_SetTextureBlendMode(info.Texture, SDL_BLENDMODE_BLEND);
+    } else {
+        // Remembered like an image, so a text that cannot be drawn costs one try and one line.
+        const std::string_view shown = CutOnCharacter(text, LOGGED_TEXT_BYTES);
+        std::string quoted = "\"" + std::string(shown) + "\"";
+        if (shown.size() < whole.size()) {
+            quoted += " (the start of " + std::to_string(whole.size()) + " bytes)";
+        }
+        Log::Warning("[Render] cannot draw text " + quoted + ": " + SDL_GetError());
+        info.Size = {0, 0};
+    }
+    texts.emplace(std::move(key), info);
     return info;
 }
 

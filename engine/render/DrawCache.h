@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -37,9 +39,22 @@ public:
     TTF_Font* Font(const std::filesystem::path& path, int pixelSize);
 
     // `text` (UTF-8) drawn in white with the font, as a texture to be tinted by the caller. Empty
-    // text, or a font that cannot open, gives a null texture. Keeps a few hundred images; the
-    // texture stays valid until the next call of Text, so draw it before asking for another.
-    TextureInfo Text(const std::filesystem::path& fontPath, int pixelSize, const std::string& text);
+    // text, or a font that cannot open, gives a null texture. Text past MAX_TEXT_BYTES is cut
+    // there, on a character boundary, before the font library sees it: no screen line holds
+    // more. Keeps a few hundred images, failed ones included (null, reported once with the text
+    // shortened); the texture stays valid until the next call of Text, so draw it before asking
+    // for another.
+    TextureInfo Text(const std::filesystem::path& fontPath, int pixelSize, std::string_view text);
+
+    static constexpr std::size_t MAX_TEXT_BYTES = 4096;
+
+    // What has been handed to the font library so far: texts rendered (failures included) and
+    // their bytes. A cached text costs nothing here, so these show what drawing costs.
+    struct TextRenderCounts {
+        std::size_t Renders = 0;
+        std::size_t Bytes = 0;
+    };
+    const TextRenderCounts& TextRenders() const { return textRenders; }
 
 private:
     SDL_Renderer& renderer;
@@ -47,6 +62,7 @@ private:
     std::map<std::string, TextureInfo> textures;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::map<std::tuple<std::string, int, std::string>, TextureInfo> texts;  // font, size, text
+    TextRenderCounts textRenders;
 };
 
 }  // namespace engine::render

@@ -23,7 +23,7 @@ void InputField::OnEnable() {
 
 bool InputField::Assign(std::string value) {
     if (CharacterLimit > 0) {
-        value = utf8::FirstCodePoints(value, static_cast<std::size_t>(CharacterLimit));
+        value.resize(utf8::Head(value, static_cast<std::size_t>(CharacterLimit)).size());
     }
     if (value == text) {
         return false;

@@ -15,4 +15,13 @@ enum class TextAlignment {
     LowerRight,
 };
 
+// What a text wider than its rectangle does.
+enum class HorizontalOverflow {
+    // It runs past the rectangle's sides, placed by its alignment.
+    Overflow,
+    // Only the part inside the rectangle shows, and that part is the text's start: a text too
+    // wide for its rectangle begins at the rectangle's left edge whatever its alignment.
+    Clip,
+};
+
 }  // namespace engine::ui

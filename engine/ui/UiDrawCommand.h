@@ -20,10 +20,12 @@ struct UiDrawCommand {
     Color Tint = Color::White();
     // Kind::Sprite: the image's content path.
     std::string SpritePath;
-    // Kind::Text: the string (UTF-8), its size in screen pixels and its place in the rectangle.
+    // Kind::Text: the string (UTF-8), its size in screen pixels, its place in the rectangle and
+    // whether it may run past the rectangle's sides.
     std::string Text;
     float FontSizePixels = 0.0F;
     TextAlignment Alignment = TextAlignment::MiddleCenter;
+    HorizontalOverflow Overflow = HorizontalOverflow::Overflow;
     // Only the part inside this screen rectangle shows (a scroll view's viewport), when set.
     std::optional<UiRect> Clip;
 };

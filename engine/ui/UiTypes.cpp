@@ -31,6 +31,9 @@ void RegisterUiTypes(TypeRegistry& types) {
                                        {"LowerLeft", TextAlignment::LowerLeft},
                                        {"LowerCenter", TextAlignment::LowerCenter},
                                        {"LowerRight", TextAlignment::LowerRight}});
+    types.RegisterEnum<HorizontalOverflow>(
+        "engine.ui.HorizontalOverflow",
+        {{"Overflow", HorizontalOverflow::Overflow}, {"Clip", HorizontalOverflow::Clip}});
     types.RegisterEnum<LayoutAxis>(
         "engine.ui.LayoutAxis",
         {{"Vertical", LayoutAxis::Vertical}, {"Horizontal", LayoutAxis::Horizontal}});

@@ -1,5 +1,6 @@
 #include "engine/ui/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine::ui::utf8 {
@@ -88,17 +89,12 @@ std::string Clean(std::string_view text) {
     return out;
 }
 
-std::string FirstCodePoints(std::string_view text, const std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (!IsContinuation(static_cast<unsigned char>(text[at]))) {
-            if (count == limit) {
-                return std::string(text.substr(0, at));
-            }
-            ++count;
-        }
+std::string_view Head(std::string_view text, const std::size_t limit) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; count < limit && at < text.size(); ++count) {
+        at += std::max<std::size_t>(SequenceLength(text, at), 1);
     }
-    return std::string(text);
+    return text.substr(0, at);
 }
 
 }  // namespace engine::ui::utf8

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -23,11 +24,16 @@ SDL_FRect ToSdl(const UiRect& rect, const int targetHeight) {
     return {rect.Min.x, static_cast<float>(targetHeight) - rect.Max().y, rect.Size.x, rect.Size.y};
 }
 
-// The text image's place in its rectangle, by the alignment's column and row.
-SDL_FRect PlaceText(const SDL_FRect& box, const glm::ivec2& size, const TextAlignment alignment) {
+// The text image's place in its rectangle, by the alignment's column and row; a clipped text
+// wider than its rectangle starts at the left edge, so its start is what shows.
+SDL_FRect PlaceText(const SDL_FRect& box, const glm::ivec2& size, const TextAlignment alignment,
+                    const HorizontalOverflow overflow) {
     const int index = static_cast<int>(alignment);
-    const int row = index / 3;     // 0 upper, 1 middle, 2 lower
-    const int column = index % 3;  // 0 left, 1 centre, 2 right
+    const int row = index / 3;  // 0 upper, 1 middle, 2 lower
+    int column = index % 3;     // 0 left, 1 centre, 2 right
+    if (overflow == HorizontalOverflow::Clip && static_cast<float>(size.x) > box.w) {
+        column = 0;
+    }
     const auto width = static_cast<float>(size.x);
     const auto height = static_cast<float>(size.y);
     const float x = box.x + (box.w - width) * 0.5F * static_cast<float>(column);
@@ -53,8 +59,14 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
     SDL_Renderer& renderer = target.Renderer();
     SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
     for (const UiDrawCommand& command : CollectUiDrawCommands()) {
-        if (command.Clip.has_value()) {
-            const SDL_FRect clip = ToSdl(*command.Clip, size.y);
+        std::optional<UiRect> shownPart = command.Clip;
+        if (command.Type == UiDrawCommand::Kind::Text &&
+            command.Overflow == HorizontalOverflow::Clip) {
+            shownPart = shownPart.has_value() ? shownPart->Intersect(command.ScreenRect)
+                                              : command.ScreenRect;
+        }
+        if (shownPart.has_value()) {
+            const SDL_FRect clip = ToSdl(*shownPart, size.y);
             const SDL_Rect whole{
                 static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                 static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
@@ -91,7 +103,8 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
                     SDL_SetTextureColorMod(texture.Texture, Channel(tint.R), Channel(tint.G),
                                            Channel(tint.B));
                     SDL_SetTextureAlphaMod(texture.Texture, Channel(tint.A));
-                    const SDL_FRect placed = PlaceText(box, texture.Size, command.Alignment);
+                    const SDL_FRect placed =
+                        PlaceText(box, texture.Size, command.Alignment, command.Overflow);
                     SDL_RenderCopyF(&renderer, texture.Texture, nullptr, &placed);
                 }
                 break;

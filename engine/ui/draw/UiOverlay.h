@@ -15,8 +15,8 @@ namespace engine::ui {
 // the target's size, then paints their draw records (Canvas::CollectDrawCommands): rectangles
 // filled in their colour, sprites stretched over their rectangle and tinted, texts in the render
 // system's font at their pixel size, placed by their alignment; a record with a clip shows only
-// inside it. A sprite or font that cannot be loaded is reported once by the render cache and
-// skipped.
+// inside it, and a text that clips (HorizontalOverflow::Clip) only inside its rectangle. A sprite
+// or font that cannot be loaded is reported once by the render cache and skipped.
 //
 // Made with the render system it draws for: it adds itself as an overlay and removes itself when
 // destroyed, so it must die before the render system.

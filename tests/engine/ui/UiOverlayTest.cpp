@@ -1,8 +1,10 @@
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/DrawCache.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
@@ -16,6 +18,31 @@ namespace {
 // empty colour, black, shows elsewhere).
 class UiOverlayTest : public testing::UiFixture {
 protected:
+    // Screen pixels above `red` (0..255) in the frame, counted inside and outside `box` (columns
+    // and rows of the image, counted from the top: x, y, width, height).
+    struct LitPixels {
+        int Inside = 0;
+        int Outside = 0;
+        int InsideLeftTenth = 0;  // the tenth of the box at its left edge
+    };
+    LitPixels CountLit(const int x, const int y, const int width, const int height) {
+        LitPixels lit;
+        for (int row = 0; row < 100; ++row) {
+            for (int column = 0; column < 200; ++column) {
+                if (target->ReadPixel(column, row).R <= 100) {
+                    continue;
+                }
+                const bool inside =
+                    column >= x && column < x + width && row >= y && row < y + height;
+                (inside ? lit.Inside : lit.Outside) += 1;
+                if (inside && column < x + width / 10) {
+                    lit.InsideLeftTenth += 1;
+                }
+            }
+        }
+        return lit;
+    }
+
     UiOverlayTest() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto offscreen = render::OffscreenTarget::Create(200, 100);
@@ -71,6 +98,60 @@ TEST_F(UiOverlayTest, TextIsDrawnInsideItsRectangle) {
     }
     EXPECT_GT(lit, 20);
     EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(UiOverlayTest, AClippedTextTooWideForItsRectangleShowsItsStartInsideIt) {
+    Canvas& canvas = MakeCanvas({1, 1});
+    // Columns 50..149, rows 30..69 of the frame.
+    auto& label = MakeRect("Label", canvas, {0, 0}, {50, 30}, {100, 40});
+    auto& text = label.GetGameObject().AddComponent<Text>();
+    text.Value = std::string(200, 'W');
+    text.FontSize = 30;
+    text.Tint = Color::White();
+
+    Step();
+    const LitPixels overflowing = CountLit(50, 30, 100, 40);
+    text.Overflow = HorizontalOverflow::Clip;
+    Step();
+    const LitPixels clipped = CountLit(50, 30, 100, 40);
+
+    EXPECT_GT(overflowing.Outside, 100);  // the default runs past both sides
+    EXPECT_EQ(clipped.Outside, 0);
+    EXPECT_GT(clipped.Inside, 500);
+    EXPECT_GT(clipped.InsideLeftTenth, 20);  // the first letter sits at the left edge
+}
+
+TEST_F(UiOverlayTest, NamesOfMegabytesDrawWithOneSmallRenderAndNoWarning) {
+    struct Row {
+        const char* name;
+        std::size_t bytes;
+        HorizontalOverflow overflow;
+        char letter;  // one per row, so no row finds another's image in the cache
+    };
+    const Row rows[] = {
+        {"a megabyte, clipped", std::size_t{1} << 20U, HorizontalOverflow::Clip, 'm'},
+        {"twenty megabytes, clipped", std::size_t{20} << 20U, HorizontalOverflow::Clip, 'i'},
+        {"a megabyte, overflowing", std::size_t{1} << 20U, HorizontalOverflow::Overflow, 'W'},
+    };
+    Canvas& canvas = MakeCanvas({1, 1});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The profile tile's label: 240 x 84 at 40 pixels.
+        auto& label = MakeRect("Label", canvas, {0, 0}, {0, 0}, {240, 84});
+        auto& text = label.GetGameObject().AddComponent<Text>();
+        text.Value = std::string(row.bytes, row.letter);
+        text.FontSize = 40;
+        text.Overflow = row.overflow;
+        const render::DrawCache::TextRenderCounts before = target->Cache().TextRenders();
+
+        Step(3);
+
+        EXPECT_EQ(target->Cache().TextRenders().Renders - before.Renders, 1U);
+        EXPECT_LT(target->Cache().TextRenders().Bytes - before.Bytes, 1000U);
+        EXPECT_EQ(text.Value.size(), row.bytes);
+        EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+        DestroyImmediate(label.GetGameObject());
+    }
 }
 
 }  // namespace
