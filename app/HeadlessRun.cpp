@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -19,7 +20,11 @@
 namespace pim::app {
 namespace {
 
+// `seconds` is bounded where it is read (the command line, the script), so the frame count fits
+// an int with room to spare.
 int FramesFor(double seconds) {
+    assert(seconds >= 0.0 &&
+           seconds <= AppOptions::MAX_RUN_SECONDS + AppOptions::SCRIPT_TAIL_SECONDS);
     return std::max(1, static_cast<int>(std::ceil(seconds / AppOptions::FRAME_SECONDS - 1e-9)));
 }
 
