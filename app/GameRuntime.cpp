@@ -27,6 +27,7 @@
 #include "game/data/DataServices.h"
 #include "game/data/SdkBuildConfig.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SceneList.h"
 
 namespace pim::app {
 namespace {
@@ -222,6 +223,8 @@ GameRuntime::~GameRuntime() {
         p.engine->RemoveSystem(p.input);
     }
     p.content.reset();
+    // The scene list is read once per content; the next runtime may bring other content.
+    Pim::SceneList::UseAsset(std::nullopt);
     p.engine.reset();
     engine::audio::AudioService::SetCurrent(nullptr);
     p.audio.reset();

@@ -73,6 +73,8 @@ public:
     const std::filesystem::path& ContentRoot() const { return contentRoot; }
     const std::filesystem::path& DataFolder() const { return dataPath; }
     const std::string& FirstScene() const { return firstScene; }
+    // The --level request and how far it got; null without one.
+    const LevelRequest* Level() const { return levelRequest ? &*levelRequest : nullptr; }
 
     // Frames stepped so far.
     int Frames() const { return frames; }
