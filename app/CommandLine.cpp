@@ -1,27 +1,32 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace pim::app {
 namespace {
 
-std::optional<int> ParsePositiveInt(std::string_view text) {
+// Values are bounded before they become frame counts, so no conversion can overflow an int.
+std::optional<int> ParsePositiveInt(std::string_view text,
+                                    const int most = std::numeric_limits<int>::max()) {
     int value = 0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end || value <= 0) {
+    if (ec != std::errc{} || ptr != end || value <= 0 || value > most) {
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<double> ParsePositiveSeconds(std::string_view text) {
+std::optional<double> ParseRunSeconds(std::string_view text) {
     double value = 0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value <= 0) {
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value <= 0 ||
+        value > AppOptions::MAX_RUN_SECONDS) {
         return std::nullopt;
     }
     return value;
@@ -40,6 +45,58 @@ ParseResult Fail(std::string error) {
     return ParseResult{std::nullopt, std::move(error)};
 }
 
+std::string SecondsRange() {
+    return "above 0 and at most " + std::to_string(static_cast<long>(AppOptions::MAX_RUN_SECONDS)) +
+           " (a day)";
+}
+
+// Options that stand alone, and options that take one value ("--name value" or "--name=value").
+constexpr std::string_view FLAGS[] = {"--help", "-h", "--headless"};
+constexpr std::string_view VALUED[] = {"--frames",          "--seconds", "--data-dir",
+                                       "--content",         "--scene",   "--analytics-endpoint",
+                                       "--level",           "--script",  "--screenshot-dir",
+                                       "--screenshot-every"};
+
+bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Stores one option's value; an error line when the value does not fit the option.
+std::optional<std::string> Apply(std::string_view name, std::string_view value,
+                                 AppOptions& options) {
+    if (name == "--frames") {
+        options.Frames = ParsePositiveInt(value, AppOptions::MAX_FRAMES);
+        if (!options.Frames) {
+            return "--frames needs a whole number of frames from 1 to " +
+                   std::to_string(AppOptions::MAX_FRAMES) + " (a day)";
+        }
+    } else if (name == "--seconds") {
+        options.Seconds = ParseRunSeconds(value);
+        if (!options.Seconds) {
+            return "--seconds needs a number of seconds " + SecondsRange();
+        }
+    } else if (name == "--screenshot-every") {
+        options.ScreenshotEverySeconds = ParseRunSeconds(value);
+        if (!options.ScreenshotEverySeconds) {
+            return "--screenshot-every needs a number of seconds " + SecondsRange();
+        }
+    } else if (name == "--level") {
+        options.Level = ParsePositiveInt(value);
+        if (!options.Level) {
+            return std::string("--level needs a level number above 0");
+        }
+    } else {
+        std::string& target = name == "--data-dir"         ? options.DataDir
+                              : name == "--content"        ? options.ContentDir
+                              : name == "--scene"          ? options.Scene
+                              : name == "--script"         ? options.ScriptFile
+                              : name == "--screenshot-dir" ? options.ScreenshotDir
+                                                           : options.AnalyticsEndpoint;
+        target = std::string(value);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
@@ -48,61 +105,41 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
     options.AnalyticsEndpoint = std::string(environmentEndpoint);
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        const auto takeValue = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= arguments.size()) {
-                return std::nullopt;
-            }
-            return arguments[++i];
-        };
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+        const std::string_view name = argument.substr(0, equals);
+        const std::optional<std::string_view> attached =
+            equals == argument.npos ? std::nullopt : std::optional(argument.substr(equals + 1));
 
-        if (argument == "--help" || argument == "-h") {
-            options.Help = true;
-        } else if (argument == "--headless") {
-            options.Headless = true;
-        } else if (argument == "--frames") {
-            const auto value = takeValue();
-            const auto frames = value ? ParsePositiveInt(*value) : std::nullopt;
-            if (!frames) {
-                return Fail("--frames needs a whole number of frames above 0");
+        if (IsOneOf(name, FLAGS)) {
+            if (attached) {
+                return Fail(std::string(name) + " takes no value");
             }
-            options.Frames = frames;
-        } else if (argument == "--seconds") {
-            const auto value = takeValue();
-            const auto seconds = value ? ParsePositiveSeconds(*value) : std::nullopt;
-            if (!seconds) {
-                return Fail("--seconds needs a number of seconds above 0");
+            if (name == "--headless") {
+                options.Headless = true;
+            } else {
+                options.Help = true;
             }
-            options.Seconds = seconds;
-        } else if (argument == "--level") {
-            const auto value = takeValue();
-            const auto level = value ? ParsePositiveInt(*value) : std::nullopt;
-            if (!level) {
-                return Fail("--level needs a level number above 0");
-            }
-            options.Level = level;
-        } else if (argument == "--screenshot-every") {
-            const auto value = takeValue();
-            const auto seconds = value ? ParsePositiveSeconds(*value) : std::nullopt;
-            if (!seconds) {
-                return Fail("--screenshot-every needs a number of seconds above 0");
-            }
-            options.ScreenshotEverySeconds = seconds;
-        } else if (argument == "--data-dir" || argument == "--content" || argument == "--scene" ||
-                   argument == "--analytics-endpoint" || argument == "--script" ||
-                   argument == "--screenshot-dir") {
-            const auto value = takeValue();
-            if (!value || value->empty()) {
-                return Fail(std::string(argument) + " needs a value");
-            }
-            std::string& target = argument == "--data-dir"         ? options.DataDir
-                                  : argument == "--content"        ? options.ContentDir
-                                  : argument == "--scene"          ? options.Scene
-                                  : argument == "--script"         ? options.ScriptFile
-                                  : argument == "--screenshot-dir" ? options.ScreenshotDir
-                                                                   : options.AnalyticsEndpoint;
-            target = std::string(*value);
-        } else {
+            continue;
+        }
+        if (!IsOneOf(name, VALUED)) {
             return Fail("unknown option '" + std::string(argument) + "' (see --help)");
+        }
+        std::optional<std::string_view> value = attached;
+        if (!value && i + 1 < arguments.size()) {
+            value = arguments[++i];
+        }
+        if (!value || value->empty()) {
+            return Fail(std::string(name) + " needs a value");
+        }
+        // "--data-dir --headless" is a forgotten value far more often than a folder of that
+        // name; such a name can still be given as "./--headless".
+        if (value->starts_with("--")) {
+            return Fail(std::string(name) + " needs a value, not the option '" +
+                        std::string(*value) + "' (write ./" + std::string(*value) +
+                        " for a file of that name)");
+        }
+        if (auto error = Apply(name, *value, options)) {
+            return Fail(std::move(*error));
         }
     }
     if (!options.AnalyticsEndpoint.empty() && !IsWebAddress(options.AnalyticsEndpoint)) {
@@ -124,7 +161,8 @@ std::string UsageText() {
             "\n"
             "Pim is a physics-puzzle game for young children.\n"
             "\n"
-            "Options:\n"
+            "Options (a value follows its option, or joins it with '=': --seconds=2; times and\n"
+            "frame counts go up to a day):\n"
             "  --headless          run without a window, sound or network (also when there is\n"
             "                      no display, or with --script or --screenshot-dir)\n"
             "  --frames N          headless: run N frames (1/60 s each), then exit\n"

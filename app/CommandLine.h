@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/InputScript.h"
+
 namespace pim::app {
 
 struct AppOptions {
     // Runs without a window, sound card or network; every frame lasts FrameSeconds.
     bool Headless = false;
-    // How long a headless run lasts: a number of frames, or seconds of game time.
-    // Neither given: DEFAULT_HEADLESS_SECONDS.
+    // How long a headless run lasts: a number of frames (at most MAX_FRAMES), or seconds of game
+    // time (at most MAX_RUN_SECONDS). Neither given: DEFAULT_HEADLESS_SECONDS.
     std::optional<int> Frames;
     std::optional<double> Seconds;
     // Where profiles and other saved state live; empty means the per-user default.
@@ -34,6 +36,7 @@ struct AppOptions {
     // Headless: where screenshots go (the script's screenshot steps, and one every
     // ScreenshotEverySeconds of game time when that is set).
     std::string ScreenshotDir;
+    // At most MAX_RUN_SECONDS.
     std::optional<double> ScreenshotEverySeconds;
     bool Help = false;
 
@@ -41,7 +44,12 @@ struct AppOptions {
     bool NeedsHeadless() const { return !ScriptFile.empty() || !ScreenshotDir.empty(); }
 
     static constexpr double DEFAULT_HEADLESS_SECONDS = 5.0;
-    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr int FRAMES_PER_SECOND = 60;
+    static constexpr double FRAME_SECONDS = 1.0 / FRAMES_PER_SECOND;
+    // The longest time the command line accepts, seconds of game time: the same day an input
+    // script can reach, so a run with a script and one without have one limit.
+    static constexpr double MAX_RUN_SECONDS = engine::input::MAX_SCRIPT_SECONDS;
+    static constexpr int MAX_FRAMES = static_cast<int>(MAX_RUN_SECONDS) * FRAMES_PER_SECOND;
     static constexpr double SCRIPT_TAIL_SECONDS = 1.0;
     static constexpr const char* ANALYTICS_ENDPOINT_VARIABLE = "PIM_ANALYTICS_ENDPOINT";
 };
@@ -53,7 +61,10 @@ struct ParseResult {
 };
 
 // Reads the arguments after the program name; `environmentEndpoint` is the value of
-// ANALYTICS_ENDPOINT_VARIABLE (empty when unset). Unknown options, missing or malformed values and
+// ANALYTICS_ENDPOINT_VARIABLE (empty when unset). An option's value follows it as the next
+// argument or after '=' ("--seconds 2", "--seconds=2"). Unknown options, a value given to an
+// option that takes none, missing, empty or malformed values, values that begin with "--" (a
+// forgotten value: "--data-dir --headless"), times or frame counts beyond a day, and
 // contradicting options (both --frames and --seconds; --screenshot-every without
 // --screenshot-dir) give an error and no options.
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments,

@@ -27,6 +27,7 @@
 #include "game/data/DataServices.h"
 #include "game/data/SdkBuildConfig.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SceneList.h"
 
 namespace pim::app {
 namespace {
@@ -185,16 +186,23 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
     parts.overlay = std::make_unique<engine::ui::UiOverlay>(*parts.render);
     parts.input.SetScreenSize(parts.render->Target().Size());
 
-    const auto& buildList = engine.Scenes().BuildList();
-    runtime->firstScene =
-        !options.Scene.empty() ? options.Scene : (buildList.empty() ? "" : buildList.front());
-    if (runtime->firstScene.empty() ||
-        parts.content->Catalogue().FindFile(engine::AssetKind::Scene, runtime->firstScene) ==
-            nullptr) {
-        errors << "pim: no scene "
-               << (runtime->firstScene.empty() ? std::string("to open: the build list is empty")
-                                               : "called '" + runtime->firstScene + "'")
-               << " in " << root->string() << "\n";
+    if (!options.Scene.empty()) {
+        runtime->firstScene = options.Scene;
+    } else if (parts.content->BuildListFromAsset()) {
+        runtime->firstScene = engine.Scenes().BuildList().front();
+    } else {
+        // Scenes in name order would start the game in whichever sorts first (a level, past the
+        // profiles and the menu), so the game's own first scene is named instead.
+        runtime->firstScene = START_SCENE;
+        errors << "pim: the content in " << root->string()
+               << " has no readable build list (data/BuildList.json), so the game starts at its "
+                  "start scene '"
+               << START_SCENE << "'\n";
+    }
+    if (parts.content->Catalogue().FindFile(engine::AssetKind::Scene, runtime->firstScene) ==
+        nullptr) {
+        errors << "pim: no scene called '" << runtime->firstScene << "' in " << root->string()
+               << "\n";
         // Nothing ran yet, so there is nothing to tell the game or to save.
         runtime->quit = true;
         return nullptr;
@@ -222,6 +230,8 @@ GameRuntime::~GameRuntime() {
         p.engine->RemoveSystem(p.input);
     }
     p.content.reset();
+    // The scene list is read once per content; the next runtime may bring other content.
+    Pim::SceneList::UseAsset(std::nullopt);
     p.engine.reset();
     engine::audio::AudioService::SetCurrent(nullptr);
     p.audio.reset();

@@ -43,12 +43,17 @@ enum class RunMode {
 
 class GameRuntime {
 public:
+    // The first scene of the game, whose GameStart makes the first profile and opens the menu.
+    // The game starts here when the content has no readable build list to name its first scene.
+    static constexpr const char* START_SCENE = "start";
+
     // Size of the off-screen frame a headless run draws, pixels.
     static constexpr int HEADLESS_WIDTH = 1280;
     static constexpr int HEADLESS_HEIGHT = 720;
 
     // Finds the content, installs the services, makes the engine and its systems drawing into
-    // `target`, and starts loading the first scene of the build list (or options.Scene). Null,
+    // `target`, and starts loading options.Scene, else the first scene of the content's build
+    // list, else (no readable build list, which gets one line on `errors`) START_SCENE. Null,
     // with one line on `errors`, when the content or that scene cannot be found, or
     // options.Level is no level of the calendar.
     static std::unique_ptr<GameRuntime> Open(const AppOptions& options,
@@ -73,6 +78,8 @@ public:
     const std::filesystem::path& ContentRoot() const { return contentRoot; }
     const std::filesystem::path& DataFolder() const { return dataPath; }
     const std::string& FirstScene() const { return firstScene; }
+    // The --level request and how far it got; null without one.
+    const LevelRequest* Level() const { return levelRequest ? &*levelRequest : nullptr; }
 
     // Frames stepped so far.
     int Frames() const { return frames; }

@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -19,7 +20,11 @@
 namespace pim::app {
 namespace {
 
+// `seconds` is bounded where it is read (the command line, the script), so the frame count fits
+// an int with room to spare.
 int FramesFor(double seconds) {
+    assert(seconds >= 0.0 &&
+           seconds <= AppOptions::MAX_RUN_SECONDS + AppOptions::SCRIPT_TAIL_SECONDS);
     return std::max(1, static_cast<int>(std::ceil(seconds / AppOptions::FRAME_SECONDS - 1e-9)));
 }
 
@@ -146,7 +151,14 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
     const std::optional<int> everyFrames =
         options.ScreenshotEverySeconds ? std::optional(FramesFor(*options.ScreenshotEverySeconds))
                                        : std::nullopt;
-    for (int frame = 1; frame <= frames; ++frame) {
+    const LevelRequest* level = runtime->Level();
+    const auto levelFailed = [level] {
+        return level != nullptr && level->Progress() == LevelRequest::State::Failed;
+    };
+    int frame = 0;
+    // A level that cannot be opened ends the run at once: the rest would only show the menu.
+    while (frame < frames && !levelFailed()) {
+        ++frame;
         runtime->Step(AppOptions::FRAME_SECONDS);
         if (everyFrames && frame % *everyFrames == 0) {
             char name[32];
@@ -172,9 +184,17 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
         out << "pim: skipped " << screenshots.Skipped()
             << " screenshot steps of the script (no --screenshot-dir)\n";
     }
-    out << "pim: ran " << frames << " frames (" << std::fixed << std::setprecision(2) << gameSeconds
+    out << "pim: ran " << frame << " frames (" << std::fixed << std::setprecision(2) << gameSeconds
         << " s of game time) in scene '" << activeScene << "' with " << objects << " objects; "
         << runtime->Warnings() << " warnings, " << runtime->Errors() << " errors\n";
+    if (levelFailed()) {
+        errors << "pim: " << level->Problem() << "\n";
+        return 1;
+    }
+    if (level != nullptr && level->Progress() != LevelRequest::State::Opened) {
+        out << "pim: level " << level->Level() << " had not opened when the run ended; give it "
+            << "more --seconds\n";
+    }
     return 0;
 }
 

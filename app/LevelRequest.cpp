@@ -1,28 +1,56 @@
 #include "app/LevelRequest.h"
 
-#include "engine/core/Log.h"
+#include "engine/content/Content.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreen.h"
 
 namespace pim::app {
+namespace {
+
+bool IsSceneOfTheContent(const std::string& name) {
+    const engine::Content* content = engine::Content::Current();
+    return content != nullptr &&
+           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+}
+
+}  // namespace
 
 void LevelRequest::AfterFrame(const std::string& activeScene) {
-    if (done) {
+    if (state == State::Opening && activeScene == levelScene) {
+        state = State::Opened;
+    }
+    if (state != State::Waiting) {
         return;
     }
     restingFrames = activeScene == restingScene ? restingFrames + 1 : 0;
     if (restingFrames < 2) {
         return;
     }
-    done = true;
+    // Each check stands for a load that would otherwise start and strand the game in the
+    // loading screen, with the menu already unloaded.
     const auto scene = Pim::LevelManager::GetLevel(level);
     if (!scene) {
-        engine::Log::Error("[App] --level " + std::to_string(level) +
-                           ": the content has no scene for this level");
+        Fail("the content has no scene for this level");
         return;
     }
+    if (!IsSceneOfTheContent(*scene)) {
+        Fail("the level's scene '" + *scene + "' is not in the content");
+        return;
+    }
+    const std::string loadingScreen = Pim::LevelManager::LoadingScreen();
+    if (loadingScreen.empty() || !IsSceneOfTheContent(loadingScreen)) {
+        Fail("the content has no loading screen to open levels through");
+        return;
+    }
+    levelScene = *scene;
+    state = State::Opening;
     // Level select takes the elevator down into a level.
-    Pim::LoadingScreen::LoadLevel(*scene, true);
+    Pim::LoadingScreen::LoadLevel(levelScene, true);
+}
+
+void LevelRequest::Fail(const std::string& why) {
+    state = State::Failed;
+    problem = "--level " + std::to_string(level) + ": " + why;
 }
 
 }  // namespace pim::app

@@ -12,6 +12,17 @@ public:
     // The scene the start-up road ends in, where level select is.
     static constexpr const char* MENU_SCENE = "menu";
 
+    enum class State {
+        // Start-up is not over yet.
+        Waiting,
+        // The level's scene went to the loading screen.
+        Opening,
+        // The level's scene is the active scene.
+        Opened,
+        // The level cannot be opened (Problem says why); nothing was loaded for it.
+        Failed,
+    };
+
     // `level` is the level number asked for; `restingScene` the scene in which start-up is over:
     // MENU_SCENE when the content has one, else the scene the game starts in.
     LevelRequest(int level, std::string restingScene)
@@ -19,16 +30,24 @@ public:
 
     // Called after every frame with the active scene's name. Once the resting scene has been
     // active for a whole frame (its components started), the level's scene goes to the loading
-    // screen, once. A level without a scene is logged as an error and nothing opens.
+    // screen, once, unless the content has no scene for the level, no such scene file or no
+    // loading screen: then the request fails and the resting scene stays.
     void AfterFrame(const std::string& activeScene);
 
-    bool Done() const { return done; }
+    int Level() const { return level; }
+    State Progress() const { return state; }
+    // One line on why the level cannot be opened, once Failed ("--level 3: ...").
+    const std::string& Problem() const { return problem; }
 
 private:
+    void Fail(const std::string& why);
+
     int level;
     std::string restingScene;
+    std::string levelScene;
+    std::string problem;
     int restingFrames = 0;
-    bool done = false;
+    State state = State::Waiting;
 };
 
 }  // namespace pim::app

@@ -51,6 +51,7 @@ int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& erro
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    bool levelProblemSaid = false;
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
@@ -76,6 +77,12 @@ int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& erro
                                           LONGEST_FRAME_SECONDS);
         last = now;
         runtime->Step(seconds);
+        const LevelRequest* level = runtime->Level();
+        if (!levelProblemSaid && level != nullptr &&
+            level->Progress() == LevelRequest::State::Failed) {
+            out << "pim: " << level->Problem() << "; the menu stays open\n";
+            levelProblemSaid = true;
+        }
     }
     SDL_StopTextInput();
 

@@ -75,10 +75,17 @@ void Content::InstallIntoEngine() {
                 }
                 buildList.push_back(name);
             }
+            if (buildList.empty()) {
+                reporter.Warn(*file, "", "the build list names no scene");
+            }
         } else if (json) {
             reporter.Warn(*file, "", "the build list is a JSON list of scene names");
         }
-    } else {
+    }
+    // Without a list to follow, scenes still get build indices, in name order; which scene the
+    // game starts in is then for the game to say (BuildListFromAsset).
+    buildListFromAsset = !buildList.empty();
+    if (!buildListFromAsset) {
         buildList = catalogue.Names(AssetKind::Scene);
     }
     engine->Scenes().SetBuildList(std::move(buildList));

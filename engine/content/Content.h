@@ -19,8 +19,9 @@ struct ContentSettings {
 //
 // At most one exists at a time (Current). Made after the Engine, it installs its scene builder
 // and the build list into that engine's scene manager; the build list is the data asset
-// "BuildList" (a JSON list of scene names) when there is one, else every scene name in sorted
-// order. Its destructor removes the builder again.
+// "BuildList" (a JSON list of scene names) when it can be read and names at least one scene, else
+// every scene name in sorted order (a file that cannot be read, is not a list or names no scene
+// is reported). Its destructor removes the builder again.
 class Content {
 public:
     explicit Content(ContentSettings settings = {});
@@ -43,8 +44,14 @@ public:
     // the catalogue, say).
     void InstallIntoEngine();
 
+    // True when the last install took the build list from the "BuildList" asset; false when that
+    // asset is missing or unusable and the list is every scene in name order, which says nothing
+    // about where the game starts.
+    bool BuildListFromAsset() const { return buildListFromAsset; }
+
 private:
     AssetCatalogue catalogue;
+    bool buildListFromAsset = false;
 };
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
-#include <iterator>
-#include <limits>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonDepth.h"
 
 namespace engine::input {
 
@@ -18,6 +20,10 @@ using Json = nlohmann::json;
 
 // Far beyond any screen, in pixels or screen sizes.
 constexpr double MAX_COORDINATE = 1e7;
+
+std::string LatestTimeText() {
+    return std::to_string(static_cast<long>(MAX_SCRIPT_SECONDS)) + " seconds (a day)";
+}
 
 // An entry's reading, with the first problem found; the entry is dropped when there is one.
 class EntryReader {
@@ -43,6 +49,10 @@ public:
             if (problem.empty()) {
                 problem = "\"at\" must not be negative";
             }
+            return std::nullopt;
+        }
+        if (result.At > MAX_SCRIPT_SECONDS) {
+            problem = "\"at\" must be at most " + LatestTimeText();
             return std::nullopt;
         }
         if (!ReadUnits(problem)) {
@@ -111,6 +121,12 @@ public:
                 return std::nullopt;
             }
             result.Action = ScriptScreenshot{entry["screenshot"].get<std::string>()};
+        }
+        // Compared as doubles, so even a hold of 1e300 seconds is refused here rather than
+        // overflowing a frame count later.
+        if (!(result.At + HoldSeconds(result.Action) <= MAX_SCRIPT_SECONDS)) {
+            problem = "the entry ends after " + LatestTimeText() + ", the latest a script reaches";
+            return std::nullopt;
         }
         return result;
     }
@@ -216,12 +232,39 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string TooDeepProblem() {
+    return "the JSON nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+}
+
+InputScript Unreadable(const std::filesystem::path& path, const std::string& why) {
+    InputScript script;
+    script.Errors.push_back({0, "cannot read " + path.string() + ": " + why});
+    return script;
+}
+
 }  // namespace
+
+double HoldSeconds(const ScriptAction& action) {
+    if (const auto* tap = std::get_if<ScriptTap>(&action)) {
+        return tap->Seconds;
+    }
+    if (const auto* drag = std::get_if<ScriptDrag>(&action)) {
+        return drag->Seconds;
+    }
+    if (const auto* key = std::get_if<ScriptKey>(&action)) {
+        return key->Seconds;
+    }
+    return 0.0;
+}
 
 InputScript ParseInputScript(std::string_view text) {
     InputScript script;
     const std::string_view body = Trim(text);
     if (!body.empty() && body.front() == '[') {
+        if (JsonNestsDeeperThan(body)) {
+            script.Errors.push_back({0, "entry 0: " + TooDeepProblem()});
+            return script;
+        }
         const Json all = Json::parse(body.begin(), body.end(), nullptr, false);
         if (all.is_discarded() || !all.is_array()) {
             script.Errors.push_back({0, "entry 0: the script is not a valid JSON array"});
@@ -242,6 +285,11 @@ InputScript ParseInputScript(std::string_view text) {
             if (line.empty() || line.starts_with("#") || line.starts_with("//")) {
                 continue;
             }
+            if (JsonNestsDeeperThan(line)) {
+                script.Errors.push_back(
+                    {number, "line " + std::to_string(number) + ": " + TooDeepProblem()});
+                continue;
+            }
             const Json value = Json::parse(line.begin(), line.end(), nullptr, false);
             if (value.is_discarded()) {
                 script.Errors.push_back(
@@ -256,15 +304,37 @@ InputScript ParseInputScript(std::string_view text) {
     return script;
 }
 
+// The stream reads in chunks through istream::read, which turns a failing read (a folder, an
+// I/O error) into badbit instead of letting the file buffer's exception escape.
 InputScript ReadInputScriptFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return Unreadable(path, "there is no such file");
+    }
+    if (error) {
+        return Unreadable(path, error.message());
+    }
+    if (std::filesystem::is_directory(status)) {
+        return Unreadable(path, "it is a folder, not a file");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        InputScript script;
-        script.Errors.push_back({0, "cannot read " + path.string()});
-        return script;
+        return Unreadable(path, "it does not open");
     }
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    std::string text;
+    std::array<char, std::size_t{1} << 16> chunk{};
+    while (file) {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (text.size() > MAX_SCRIPT_FILE_BYTES) {
+            return Unreadable(
+                path, "it is larger than " + std::to_string(MAX_SCRIPT_FILE_BYTES >> 20) + " MiB");
+        }
+    }
+    if (file.bad()) {
+        return Unreadable(path, "reading it failed");
+    }
     return ParseInputScript(text);
 }
 

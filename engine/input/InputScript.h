@@ -11,7 +11,8 @@
 //   {"at": 4, "text": "Anna"}                               typed text (UTF-8)
 //   {"at": 5, "screenshot": "menu"}                         a mark the app saves a picture at
 //
-// "at" is seconds since the script started (required, not negative). Points are [x, y] with the
+// "at" is seconds since the script started (required, not negative). No entry may fire or end
+// (its "at" plus its "seconds") later than MAX_SCRIPT_SECONDS, a day. Points are [x, y] with the
 // origin at the lower-left corner and y up, like every screen point of the input service:
 // normalised (0..1 of the screen size, the default, "units": "norm") or pixels ("units": "px").
 // "finger" (default 0) gives a tap or a drag its finger id, so two can overlap. Unknown members
@@ -19,7 +20,9 @@
 //
 // Parsing never throws. Each bad entry is reported with its number (line number for the
 // one-per-line form, 1-based entry number for the array form) and left out; the rest is kept.
+// JSON nested deeper than engine::MAX_JSON_DEPTH is refused unparsed, like any outside JSON.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,6 +34,12 @@
 #include "engine/input/KeyCode.h"
 
 namespace engine::input {
+
+// The latest time a script can reach, seconds: a day. Headless runs are bounded by the same day,
+// so every time a run counts in frames stays far inside an int.
+inline constexpr double MAX_SCRIPT_SECONDS = 24.0 * 60.0 * 60.0;
+// The largest script file read, bytes; a longer one (or an endless device) is refused.
+inline constexpr std::size_t MAX_SCRIPT_FILE_BYTES = std::size_t{16} << 20;
 
 enum class ScriptUnits { Normalised, Pixels };
 
@@ -67,6 +76,10 @@ struct ScriptScreenshot {
 
 using ScriptAction = std::variant<ScriptTap, ScriptDrag, ScriptKey, ScriptText, ScriptScreenshot>;
 
+// How long an action holds its press down, seconds: a tap's, a drag's or a key's seconds; 0 for
+// text and screenshots.
+double HoldSeconds(const ScriptAction& action);
+
 struct ScriptEntry {
     // Seconds since the script started.
     double At = 0.0;
@@ -90,7 +103,8 @@ struct InputScript {
 };
 
 InputScript ParseInputScript(std::string_view text);
-// The script in a file; a file that cannot be read is one error numbered 0 ("cannot read ...").
+// The script in a file. A file that cannot be read (missing, a folder, a failed read, larger than
+// MAX_SCRIPT_FILE_BYTES) is one error numbered 0, "cannot read <path>: <why>", and no entries.
 InputScript ReadInputScriptFile(const std::filesystem::path& path);
 
 }  // namespace engine::input

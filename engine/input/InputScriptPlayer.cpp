@@ -54,15 +54,7 @@ bool InputScriptPlayer::Finished() const {
 double InputScriptPlayer::DurationSeconds() const {
     double end = 0.0;
     for (const ScriptEntry& entry : entries) {
-        double seconds = 0.0;
-        if (const auto* tap = std::get_if<ScriptTap>(&entry.Action)) {
-            seconds = tap->Seconds;
-        } else if (const auto* drag = std::get_if<ScriptDrag>(&entry.Action)) {
-            seconds = drag->Seconds;
-        } else if (const auto* key = std::get_if<ScriptKey>(&entry.Action)) {
-            seconds = key->Seconds;
-        }
-        end = std::max(end, entry.At + seconds);
+        end = std::max(end, entry.At + HoldSeconds(entry.Action));
     }
     return end;
 }

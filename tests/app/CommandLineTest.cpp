@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "engine/input/InputScript.h"
 
 namespace pim::app {
 namespace {
@@ -11,21 +12,51 @@ ParseResult Parse(std::vector<std::string_view> arguments) {
     return ParseCommandLine(arguments);
 }
 
+// Each value follows its option or joins it with '=' (only the first '=' splits, so a value may
+// hold more); both spellings read the same.
 TEST(CommandLine, ReadsEveryOption) {
-    const auto result = Parse({"--headless", "--frames", "12", "--data-dir", "/tmp/d", "--content",
-                               "/tmp/c", "--scene", "menu", "--level", "3", "--script", "t.json",
-                               "--screenshot-dir", "shots", "--screenshot-every", "0.5"});
-    ASSERT_TRUE(result.Options) << result.Error;
-    EXPECT_TRUE(result.Options->Headless);
-    EXPECT_EQ(result.Options->Frames, 12);
-    EXPECT_FALSE(result.Options->Seconds);
-    EXPECT_EQ(result.Options->DataDir, "/tmp/d");
-    EXPECT_EQ(result.Options->ContentDir, "/tmp/c");
-    EXPECT_EQ(result.Options->Scene, "menu");
-    EXPECT_EQ(result.Options->Level, 3);
-    EXPECT_EQ(result.Options->ScriptFile, "t.json");
-    EXPECT_EQ(result.Options->ScreenshotDir, "shots");
-    EXPECT_EQ(result.Options->ScreenshotEverySeconds, 0.5);
+    struct Row {
+        const char* name;
+        std::vector<std::string_view> arguments;
+    };
+    const Row rows[] = {
+        {"values after their options",
+         {"--headless", "--frames", "12", "--data-dir", "/tmp/d", "--content", "/tmp/c", "--scene",
+          "menu", "--level", "3", "--script", "t.json", "--screenshot-dir", "shots",
+          "--screenshot-every", "0.5", "--analytics-endpoint", "http://127.0.0.1:9/e?a=b"}},
+        {"values joined with '='",
+         {"--headless", "--frames=12", "--data-dir=/tmp/d", "--content=/tmp/c", "--scene=menu",
+          "--level=3", "--script=t.json", "--screenshot-dir=shots", "--screenshot-every=0.5",
+          "--analytics-endpoint=http://127.0.0.1:9/e?a=b"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto result = Parse(row.arguments);
+        ASSERT_TRUE(result.Options) << result.Error;
+        EXPECT_TRUE(result.Options->Headless);
+        EXPECT_EQ(result.Options->Frames, 12);
+        EXPECT_FALSE(result.Options->Seconds);
+        EXPECT_EQ(result.Options->DataDir, "/tmp/d");
+        EXPECT_EQ(result.Options->ContentDir, "/tmp/c");
+        EXPECT_EQ(result.Options->Scene, "menu");
+        EXPECT_EQ(result.Options->Level, 3);
+        EXPECT_EQ(result.Options->ScriptFile, "t.json");
+        EXPECT_EQ(result.Options->ScreenshotDir, "shots");
+        EXPECT_EQ(result.Options->ScreenshotEverySeconds, 0.5);
+        EXPECT_EQ(result.Options->AnalyticsEndpoint, "http://127.0.0.1:9/e?a=b");
+    }
+    EXPECT_EQ(Parse({"--seconds=2.5"}).Options->Seconds, 2.5);
+}
+
+// A day is the longest run: its last second and last frame are still accepted.
+TEST(CommandLine, ADayIsTheLongestRun) {
+    EXPECT_EQ(Parse({"--seconds", "86400"}).Options->Seconds, AppOptions::MAX_RUN_SECONDS);
+    EXPECT_EQ(Parse({"--frames", "5184000"}).Options->Frames, AppOptions::MAX_FRAMES);
+    EXPECT_EQ(AppOptions::MAX_RUN_SECONDS, engine::input::MAX_SCRIPT_SECONDS);
+    const auto shots = Parse({"--screenshot-dir", "s", "--screenshot-every", "86400"});
+    EXPECT_EQ(shots.Options->ScreenshotEverySeconds, 86400.0);
+    // A folder whose name begins with "--" is still reachable.
+    EXPECT_EQ(Parse({"--data-dir", "./--headless"}).Options->DataDir, "./--headless");
 }
 
 // A script or screenshots only make sense without a window, so they run headless on their own.
@@ -62,6 +93,22 @@ TEST(CommandLine, BadInputGivesAClearError) {
         {"endpoint not a web address",
          {"--analytics-endpoint", "file:///etc/passwd"},
          "must be an http:// or https:// address"},
+        {"an option taken for a folder",
+         {"--data-dir", "--headless"},
+         "--data-dir needs a value, not the option '--headless'"},
+        {"an option taken for a scene", {"--scene", "--level", "3"}, "--scene needs a value, not"},
+        {"an option taken for a number", {"--frames", "--headless"}, "--frames needs a value, not"},
+        {"a joined value that is an option", {"--script=--headless"}, "--script needs a value"},
+        {"empty joined value", {"--scene="}, "--scene needs a value"},
+        {"joined value of a flag", {"--headless=yes"}, "--headless takes no value"},
+        {"joined unknown option", {"--fly=high"}, "unknown option '--fly=high'"},
+        {"seconds beyond any frame count", {"--seconds", "1e30"}, "--seconds needs"},
+        {"seconds a moment past a day", {"--seconds", "86400.5"}, "at most 86400 (a day)"},
+        {"frames past a day", {"--frames", "5184001"}, "from 1 to 5184000 (a day)"},
+        {"frames beyond an int", {"--frames", "99999999999"}, "--frames needs"},
+        {"screenshot every past a day",
+         {"--screenshot-dir", "s", "--screenshot-every=1e30"},
+         "--screenshot-every needs"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -83,5 +83,59 @@ TEST_F(HeadlessRun, OpensTheNamedSceneOfOtherContent) {
     EXPECT_NE(out.str().find("in scene 'only' with 1 objects"), std::string::npos) << out.str();
 }
 
+// Without a build list that names scenes, the game starts at its start scene and says so, rather
+// than in whichever scene sorts first by name (here a level, past the start and the menu).
+TEST_F(HeadlessRun, WithoutAReadableBuildListTheGameStartsAtItsStartScene) {
+    struct Row {
+        const char* name;
+        const char* buildList;  // null: no BuildList file
+        const char* scene;      // the scene the run ends in
+        bool said;              // whether the run says it found no build list
+    };
+    const Row rows[] = {
+        {"no build list", nullptr, "start", true},
+        {"malformed JSON", "[\"menu\", ", "start", true},
+        {"not a list", R"({"Scenes": ["menu"]})", "start", true},
+        {"an empty list", "[]", "start", true},
+        {"no names in the list", "[1, null]", "start", true},
+        {"a build list to follow", R"(["menu", "start"])", "menu", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const engine::testing::TempFolder content{"pim-start-scene"};
+        for (const char* scene : {"alpha_level1", "menu", "start"}) {
+            const auto path = content.Path() / "scenes" / (std::string(scene) + ".scene.json");
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << R"({"objects": [{"name": "Marker"}]})";
+        }
+        if (row.buildList != nullptr) {
+            std::filesystem::create_directories(content.Path() / "data");
+            std::ofstream(content.Path() / "data" / "BuildList.json") << row.buildList;
+        }
+        out.str("");
+        errors.str("");
+        AppOptions options;
+        options.ContentDir = content.Path().string();
+        options.Frames = 2;
+        ASSERT_EQ(Run(options), 0) << errors.str();
+        EXPECT_NE(out.str().find("in scene '" + std::string(row.scene) + "'"), std::string::npos)
+            << out.str();
+        EXPECT_EQ(errors.str().find("has no readable build list (data/BuildList.json), so the game "
+                                    "starts at its start scene 'start'") != std::string::npos,
+                  row.said)
+            << errors.str();
+    }
+}
+
+// Content with neither a build list nor a start scene has nowhere to start.
+TEST_F(HeadlessRun, WithoutABuildListOrAStartSceneTheRunFails) {
+    WriteFile("content/scenes/level1.scene.json", R"({"objects": []})");
+    AppOptions options;
+    options.ContentDir = (folder / "content").string();
+    options.Frames = 1;
+    EXPECT_EQ(Run(options), 1);
+    EXPECT_NE(errors.str().find("no scene called 'start'"), std::string::npos) << errors.str();
+}
+
 }  // namespace
 }  // namespace pim::app

@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,68 @@ TEST_F(LevelRun, ALevelOutsideTheCalendarIsRefused) {
                                     " (levels are 1 to 25)"),
                   std::string::npos)
             << errors.str();
+    }
+}
+
+// A level that cannot be opened ends the run with an error, in the scene where start-up ended, and
+// nothing went to the loading screen. Start-up ends in the start scene (there is no menu), which
+// is active after the first frame and has run a whole frame after the second.
+TEST_F(LevelRun, ALevelThatCannotOpenFailsTheRunAtOnce) {
+    struct Row {
+        const char* name;
+        const char* sceneList;  // null: no SceneList file
+        std::vector<std::string> scenes;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"no scene list",
+         nullptr,
+         {"loading", "level1"},
+         "the content has no scene for this level"},
+        {"no scene for the level",
+         R"({"Scenes": ["start", "loading", "level2"]})",
+         {"loading", "level2"},
+         "the content has no scene for this level"},
+        {"the level's scene is missing",
+         R"({"Scenes": ["start", "loading", "level1"]})",
+         {"loading"},
+         "the level's scene 'level1' is not in the content"},
+        {"no loading screen",
+         R"({"Scenes": ["start", "level1"]})",
+         {"level1"},
+         "the content has no loading screen to open levels through"},
+        {"the loading screen is missing",
+         R"({"Scenes": ["start", "loading", "level1"]})",
+         {"level1"},
+         "the content has no loading screen to open levels through"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const engine::testing::TempFolder content{"pim-level-content"};
+        const auto write = [&content](const std::string& relative, const std::string& text) {
+            std::filesystem::create_directories((content.Path() / relative).parent_path());
+            std::ofstream(content.Path() / relative) << text;
+        };
+        write("data/BuildList.json", R"(["start"])");
+        write("scenes/start.scene.json", R"({"objects": [{"name": "Start"}]})");
+        for (const std::string& scene : row.scenes) {
+            write("scenes/" + scene + ".scene.json", R"({"objects": []})");
+        }
+        if (row.sceneList != nullptr) {
+            write("data/SceneList.json", row.sceneList);
+        }
+        out.str("");
+        errors.str("");
+        AppOptions options;
+        options.ContentDir = content.Path().string();
+        options.Level = 1;
+        options.Seconds = 5.0;
+        EXPECT_EQ(Run(options), 1);
+        EXPECT_NE(errors.str().find("pim: --level 1: " + std::string(row.error)), std::string::npos)
+            << errors.str();
+        EXPECT_NE(out.str().find("ran 2 frames (0.03 s of game time) in scene 'start'"),
+                  std::string::npos)
+            << out.str();
     }
 }
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,8 +132,46 @@ TEST_F(Catalogue, ABuildListAssetOrdersTheScenes) {
 
     EXPECT_EQ(GetEngine().Scenes().BuildList(),
               (std::vector<std::string>{"splash", "menu", "workshop"}));
+    EXPECT_TRUE(content.BuildListFromAsset());
     EXPECT_TRUE(
         LogSink().Contains(LogLevel::Warning, "data/BuildList.json: no scene called 'workshop'"));
+}
+
+// A build list that cannot be used still leaves every scene numbered, in name order, and says
+// that the list did not come from the asset, so the game picks where to start.
+TEST_F(Catalogue, AnUnusableBuildListNumbersTheScenesByName) {
+    struct Row {
+        const char* name;
+        const char* buildList;  // null: no BuildList file
+        const char* warning;    // null: none expected
+    };
+    const Row rows[] = {
+        {"missing", nullptr, nullptr},
+        {"malformed", "[\"menu\",", "data/BuildList.json: malformed JSON"},
+        {"not a list", R"({"Scenes": []})", "data/BuildList.json: the build list is a JSON list"},
+        {"empty", "[]", "data/BuildList.json: the build list names no scene"},
+        {"no names", "[1, {}]", "data/BuildList.json: the build list names no scene"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogSink().Clear();
+        const content_test::TempContent files({
+            {"scenes/splash.scene.json", R"({"objects": []})"},
+            {"scenes/menu.scene.json", R"({"objects": []})"},
+        });
+        if (row.buildList != nullptr) {
+            std::filesystem::create_directories(files.Root() / "data");
+            std::ofstream(files.Root() / "data" / "BuildList.json") << row.buildList;
+        }
+        const engine::Content content(engine::ContentSettings{files.Root()});
+        EXPECT_EQ(GetEngine().Scenes().BuildList(), (std::vector<std::string>{"menu", "splash"}));
+        EXPECT_FALSE(content.BuildListFromAsset());
+        if (row.warning != nullptr) {
+            EXPECT_TRUE(LogSink().Contains(LogLevel::Warning, row.warning)) << row.warning;
+        } else {
+            EXPECT_EQ(LogSink().Count(LogLevel::Warning), 0U);
+        }
+    }
 }
 
 }  // namespace

@@ -46,10 +46,16 @@ TEST(InputScriptParse, GoodEntriesOfEveryKind) {
     EXPECT_EQ(std::get<ScriptScreenshot>(script.Entries[5].Action).Name, "menu");
 }
 
+// `depth` arrays inside one another: well-formed JSON that no script needs.
+std::string DeeplyNested(const int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
 TEST(InputScriptParse, BadEntriesAreReportedWithTheirLineAndTheRestIsKept) {
     struct Row {
         const char* name;
-        const char* line;
+        std::string line;
         const char* message;  // part of the expected message
     };
     const std::vector<Row> rows = {
@@ -76,6 +82,14 @@ TEST(InputScriptParse, BadEntriesAreReportedWithTheirLineAndTheRestIsKept) {
          R"({"at": 1, "drag": {"from": [0, 0], "to": [1, 1], "seconds": 0}})", "above 0"},
         {"fractional finger", R"({"at": 1, "tap": [0, 0], "finger": 1.5})", "\"finger\""},
         {"text of a number", R"({"at": 1, "text": 5})", "\"text\" must be"},
+        {"time past a day", R"({"at": 86400.5, "tap": [0, 0]})", "at most 86400 seconds (a day)"},
+        {"time far past any int", R"({"at": 1e300, "text": "x"})", "at most 86400 seconds"},
+        {"key held past a day", R"({"at": 86000, "key": "Up", "seconds": 401})",
+         "ends after 86400 seconds"},
+        {"tap held for ever", R"({"at": 0, "tap": [0, 0], "seconds": 1e300})", "ends after"},
+        {"drag past a day",
+         R"({"at": 1, "drag": {"from": [0, 0], "to": [1, 1], "seconds": 1e300}})", "ends after"},
+        {"nested too deep", DeeplyNested(300), "nests deeper than 256"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,6 +117,20 @@ TEST(InputScriptParse, ArrayFormNumbersEntriesAndABrokenArrayIsOneError) {
     EXPECT_EQ(broken.Errors.size(), 1U);
     EXPECT_TRUE(broken.Entries.empty());
     EXPECT_TRUE(ParseInputScript("").Ok());
+
+    const InputScript deep = ParseInputScript("[" + DeeplyNested(300) + "]");
+    ASSERT_EQ(deep.Errors.size(), 1U);
+    EXPECT_EQ(deep.Errors[0].Number, 0);
+    EXPECT_NE(deep.Errors[0].Message.find("nests deeper"), std::string::npos);
+}
+
+// The last moment of the day is still inside the script; the player's length counts the hold.
+TEST(InputScriptParse, EntriesUpToADayAreKept) {
+    const InputScript script = ParseInputScript(R"({"at": 86399, "key": "Up", "seconds": 1}
+{"at": 86400, "screenshot": "last"})");
+    ASSERT_TRUE(script.Ok()) << script.Errors.front().Message;
+    ASSERT_EQ(script.Entries.size(), 2U);
+    EXPECT_DOUBLE_EQ(InputScriptPlayer(script.Entries).DurationSeconds(), MAX_SCRIPT_SECONDS);
 }
 
 TEST(InputScriptParse, FromAFileAndAMissingFileIsOneError) {
@@ -118,6 +146,37 @@ TEST(InputScriptParse, FromAFileAndAMissingFileIsOneError) {
     const InputScript missing = ReadInputScriptFile(path);
     ASSERT_EQ(missing.Errors.size(), 1U);
     EXPECT_EQ(missing.Errors[0].Message.rfind("cannot read ", 0), 0U);
+}
+
+// Whatever the path names, reading gives one error numbered 0 and never throws.
+TEST(InputScriptParse, AnUnreadablePathIsOneErrorNeverAnException) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "pim-input-script-unreadable";
+    std::filesystem::create_directories(folder / "a folder");
+    const auto huge = folder / "huge.jsonl";
+    std::ofstream(huge) << std::string(MAX_SCRIPT_FILE_BYTES + 1, ' ');
+    struct Row {
+        const char* name;
+        std::filesystem::path path;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"missing", folder / "nowhere.json", "no such file"},
+        {"a folder", folder / "a folder", "it is a folder"},
+        {"larger than a script can be", huge, "larger than 16 MiB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const InputScript script = ReadInputScriptFile(row.path);
+        ASSERT_EQ(script.Errors.size(), 1U);
+        EXPECT_EQ(script.Errors[0].Number, 0);
+        EXPECT_EQ(script.Errors[0].Message.rfind("cannot read " + row.path.string() + ": ", 0), 0U)
+            << script.Errors[0].Message;
+        EXPECT_NE(script.Errors[0].Message.find(row.why), std::string::npos)
+            << script.Errors[0].Message;
+        EXPECT_TRUE(script.Entries.empty());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // A frame's touches and keys as text: "finger:x,y:phase" and held keys.
