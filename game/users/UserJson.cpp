@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace Pim::Users::UserJson {
 namespace {
 
@@ -266,6 +268,13 @@ std::string Write(const User& user) {
 
 ReadResult Read(std::string_view text) {
     ReadResult result;
+    // The order-keeping object copies its members recursively when it grows, so a deep value
+    // ahead of another member would run out of stack; no profile comes near this depth.
+    if (engine::JsonNestsDeeperThan(text)) {
+        result.Error =
+            "the text nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+        return result;
+    }
     Json object;
     try {
         object = Json::parse(text.begin(), text.end());

@@ -34,7 +34,9 @@ struct ReadResult {
 // Parses the text Write makes. A member that is missing keeps the value of an empty record (an
 // empty string or list, 0, false, a colour of all zeros); a member of the wrong kind (a number
 // where a string belongs, an integer outside 32 bits, anything but an object at the top) makes
-// the whole text unreadable. Members it does not know are ignored. Never throws.
+// the whole text unreadable, and so does text that nests objects and arrays deeper than
+// engine::MAX_JSON_DEPTH (it is refused before it is parsed). Members it does not know are
+// ignored. Never throws.
 ReadResult Read(std::string_view text);
 
 }  // namespace Pim::Users::UserJson

@@ -319,6 +319,8 @@ TEST_F(UserDataTest, EverySaveRaisesOnUserDataSavedOnceAfterTheFlush) {
 }
 
 TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) {
+    const std::string deep = R"({"Future":)" + std::string(100000, '[') + std::string(100000, ']') +
+                             R"(,"Id":"00000000000000b2"})";
     const struct {
         const char* name;
         const char* Entry;  // null: no entry at all
@@ -327,6 +329,7 @@ TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) 
         {"text that is not JSON", R"({"Id":"00000000000000b2","Na)"},
         {"JSON that is not a profile", "[1,2,3]"},
         {"a member of the wrong kind", R"({"Id":"00000000000000b2","Name":5})"},
+        {"a value nested a hundred thousand levels deep", deep.c_str()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonDepth.h"
 #include "game/users/UserJson.h"
 
 namespace Pim::Users {
@@ -199,6 +200,41 @@ TEST(UserJson, TextsThatAreNotProfilesAreRejectedWithTheReason) {
         const auto read = UserJson::Read(row.Text);
         EXPECT_FALSE(read.Profile);
         EXPECT_NE(std::string::npos, read.Error.find(row.ErrorMentions)) << read.Error;
+    }
+}
+
+// A profile whose first member holds objects nested `levels` deep (the profile itself is one
+// more level), followed by its id: the shape a later build could save.
+std::string DeepProfile(int levels) {
+    std::string text = R"({"Future":)";
+    for (int level = 0; level < levels; ++level) {
+        text += R"({"a":)";
+    }
+    text += "0";
+    text.append(static_cast<std::size_t>(levels), '}');
+    text += R"(,"Id":"00000000000000ab"})";
+    return text;
+}
+
+TEST(UserJson, NestingDeeperThanTheLimitIsRefusedWithoutParsing) {
+    const struct {
+        const char* name;
+        int Levels;
+        bool Reads;
+    } rows[] = {
+        {"as deep as allowed", engine::MAX_JSON_DEPTH - 1, true},
+        {"one level deeper", engine::MAX_JSON_DEPTH, false},
+        {"a hundred thousand levels ahead of another member", 100000, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = UserJson::Read(DeepProfile(row.Levels));
+        EXPECT_EQ(row.Reads, read.Profile.has_value()) << read.Error;
+        if (row.Reads) {
+            EXPECT_EQ("00000000000000ab", read.Profile->Id);
+        } else {
+            EXPECT_NE(std::string::npos, read.Error.find("deeper than 256")) << read.Error;
+        }
     }
 }
 
