@@ -336,6 +336,10 @@ User& UserData::CreateUser() {
     return user;
 }
 
+User& UserData::CreateCurrentUser() {
+    return CreateAndSelect();
+}
+
 int UserData::UserIndex(const User& user) {
     EnsureLoaded();
     const UserList& users = State().Users;

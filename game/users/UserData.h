@@ -82,6 +82,10 @@ public:
     // A new profile with a fresh unique id and the defaults of User::SetDefaultInformation,
     // appended to the list and saved with everything else. It is not made current.
     static User& CreateUser();
+    // CreateUser, and the new profile made current before the save, so the profile, the list and
+    // the choice reach the device in one flush: a process killed at any moment never leaves a
+    // new profile that is not current.
+    static User& CreateCurrentUser();
 
     // The 0-based position of that very record in the list, or throws "Invalid user passed to
     // UserData".

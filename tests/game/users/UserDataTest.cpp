@@ -27,6 +27,7 @@
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"
 #include "game/users/UsersTypes.h"
+#include "tests/game/users/RecordingBackend.h"
 
 namespace Pim::Users {
 namespace {
@@ -61,21 +62,10 @@ bool IsId(const std::string& id) {
 }
 
 // A dictionary that tells the story of its flushes.
-class RecordingBackend final : public IUserDataBackend {
-public:
-    RecordingBackend(DictionaryBackend::Map entries, Story& story)
-        : inner(std::move(entries)), story(story) {}
-
-    std::string Get(std::string_view key) const override { return inner.Get(key); }
-    void Set(std::string_view key, std::string_view value) override { inner.Set(key, value); }
-    bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    void DeleteAllKeys() override { inner.DeleteAllKeys(); }
-    void Save() override { story.push_back("flush"); }
-
-private:
-    DictionaryBackend inner;
-    Story& story;
-};
+std::unique_ptr<IUserDataBackend> StoryBackend(DictionaryBackend::Map entries, Story& story) {
+    return std::make_unique<testing::RecordingBackend>(
+        std::move(entries), [&story](const DictionaryBackend::Map&) { story.push_back("flush"); });
+}
 
 class UserDataTest : public engine::testing::EngineFixture {
 protected:
@@ -307,7 +297,7 @@ TEST_F(UserDataTest, EverySaveRaisesOnUserDataSavedOnceAfterTheFlush) {
         if (row.Selected) {
             entries.emplace("CurrentUser", ID_A);
         }
-        UserData::SetBackend(std::make_unique<RecordingBackend>(entries, story));
+        UserData::SetBackend(StoryBackend(entries, story));
         UserData::UserCount();
         const engine::Connection listening =
             UserData::OnUserDataSaved().Subscribe([&story] { story.push_back("saved"); });

@@ -1,8 +1,14 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "game/users/GameStart.h"
 #include "game/users/UserData.h"
+#include "tests/game/users/RecordingBackend.h"
 #include "tests/game/users/menu/MenuFixture.h"
 
 namespace Pim::UI {
@@ -50,6 +56,56 @@ TEST_F(GameStartTest, FirstSceneReachesTheMenuWithTheCurrentProfileMarked) {
                   UserData::Users()[row.current < 0 ? 0 : row.current]->Id);
         // The single-mode load saved the store, current choice included.
         EXPECT_EQ(UserData::Backend().Get(UserData::CurrentUserKey), UserData::CurrentUserId());
+    }
+    EXPECT_EQ(ErrorCount(), 0U);
+}
+
+// Every way a profile is made on the device (the first scene on a first run, the menu opened on
+// an empty store, the add entry) makes it current in the same flush: whenever the store flushes,
+// the newest listed profile is the current one, so a process killed between two flushes never
+// leaves a new profile unselected.
+TEST_F(GameStartTest, ANewProfileAndItsSelectionReachTheStoreInOneFlush) {
+    struct Row {
+        const char* name;
+        std::function<void(GameStartTest&)> Act;
+        int profilesAfter;
+    };
+    const Row rows[] = {
+        {"the first scene from content on a first run",
+         [](GameStartTest& test) {
+             engine::Engine::Current().Scenes().LoadSceneAsync("start");
+             test.StepSeconds(1.5);
+             ASSERT_EQ(ActiveSceneName(), "menu");
+         },
+         1},
+        {"the menu opened on an empty store", [](GameStartTest& test) { test.LoadMenu(); }, 1},
+        {"the add entry of the menu",
+         [](GameStartTest& test) {
+             test.LoadMenu();
+             test.Tap(test.Entry(1).GetTransform().Find("AddUserButton")->GetGameObject());
+         },
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Users::DictionaryBackend::Map> flushes;
+        UserData::SetBackend(std::make_unique<Users::testing::RecordingBackend>(
+            Users::DictionaryBackend::Map{},
+            [&flushes](const Users::DictionaryBackend::Map& held) { flushes.push_back(held); }));
+
+        row.Act(*this);
+
+        EXPECT_EQ(UserData::UserCount(), row.profilesAfter);
+        ASSERT_FALSE(flushes.empty());
+        for (std::size_t n = 0; n < flushes.size(); ++n) {
+            SCOPED_TRACE("flush " + std::to_string(n + 1));
+            const std::string list = flushes[n].at(std::string(UserData::UserListKey));
+            const std::string newest = list.substr(list.find_last_of(' ') + 1);
+            ASSERT_FALSE(newest.empty());
+            EXPECT_EQ(flushes[n].count(std::string(UserData::CurrentUserKey)), 1U);
+            EXPECT_EQ(Users::DictionaryBackend(flushes[n]).Get(UserData::CurrentUserKey), newest);
+        }
+        EXPECT_EQ(UserData::CurrentUserId(), UserData::Users().back()->Id);
     }
     EXPECT_EQ(ErrorCount(), 0U);
 }
