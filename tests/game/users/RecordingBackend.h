@@ -23,6 +23,9 @@ public:
     std::string Get(std::string_view key) const override { return inner.Get(key); }
     void Set(std::string_view key, std::string_view value) override { inner.Set(key, value); }
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const override {
+        return inner.KeysStartingWith(prefix);
+    }
     void DeleteAllKeys() override { inner.DeleteAllKeys(); }
     void Save() override { onFlush(inner.Entries()); }
 

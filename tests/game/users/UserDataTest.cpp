@@ -353,6 +353,89 @@ TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) 
     }
 }
 
+// The list is lost but the entries are intact: the profiles come back in id order, the current
+// choice stays when it names one of them, and one warning tells what was recovered.
+TEST_F(UserDataTest, ALostListIsRebuiltFromTheSavedEntries) {
+    const struct {
+        const char* name;
+        std::function<void(PreferenceStore&)> List;  // what stands where the list should be
+        std::string Current;
+        bool KeepsCurrent;
+    } rows[] = {
+        {"no list", [](PreferenceStore&) {}, ID_C, true},
+        {"an empty list", [](PreferenceStore& s) { s.SetString("UserList", ""); }, ID_A, true},
+        {"white space", [](PreferenceStore& s) { s.SetString("UserList", "  \t"); }, ID_C, true},
+        {"a number", [](PreferenceStore& s) { s.SetInt("UserList", 3); }, ID_C, true},
+        {"ids without entries", [](PreferenceStore& s) { s.SetString("UserList", "ffff eeee"); },
+         ID_C, true},
+        {"no list, and a choice that names none of them", [](PreferenceStore&) {},
+         "ffffffffffffffff", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogSink().Clear();
+        auto store = PreferenceStore::InMemory();
+        store->SetString("User " + std::string(ID_C), Entry(ID_C, "C"));
+        store->SetString("User " + std::string(ID_A), Entry(ID_A, "A"));
+        store->SetString("CurrentUser", row.Current);
+        row.List(*store);
+        UserData::SetBackend(std::make_unique<PrefsBackend>(*store));
+
+        EXPECT_EQ((std::vector<std::string>{"A", "C"}), Names());
+        EXPECT_EQ(row.Current, UserData::CurrentUserId());
+        const auto warnings = LogSink().Messages(LogLevel::Warning);
+        ASSERT_EQ(1U, warnings.size());
+        EXPECT_NE(std::string::npos, warnings[0].find("UserList")) << warnings[0];
+        EXPECT_NE(std::string::npos, warnings[0].find(std::string(ID_A) + ", " + ID_C))
+            << warnings[0];
+        EXPECT_EQ(row.KeepsCurrent,
+                  warnings[0].find("still names " + row.Current) != std::string::npos)
+            << warnings[0];
+        EXPECT_EQ(0U, LogSink().Count(LogLevel::Error));
+
+        UserData::SaveAllUsers();
+        EXPECT_EQ(std::string(ID_A) + " " + ID_C, store->GetString("UserList"));
+        LogSink().Clear();
+        UserData::SetBackend(std::make_unique<PrefsBackend>(*store));
+        EXPECT_EQ((std::vector<std::string>{"A", "C"}), Names());
+        EXPECT_EQ(0U, LogSink().Entries().size()) << "the next start finds the list";
+        UserData::SetBackend(nullptr);
+    }
+}
+
+// A headless start draws the same ids every time, so a new profile must not take the id of a
+// saved entry that is not (or no longer) listed, readable or not.
+TEST_F(UserDataTest, ANewProfileNeverTakesTheIdOfASavedEntryListedOrNot) {
+    const struct {
+        const char* name;
+        std::string List;
+        std::string Orphan;  // the saved entry under the id the generator gives first
+    } rows[] = {
+        {"the list is lost", "", "readable"},
+        {"the list is lost and the entry unreadable", "", R"({"Id":)"},
+        {"the list names another profile", ID_A, "readable"},
+        {"the list names another profile and the entry is unreadable", ID_A, "[]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto next = NextIds(2);
+        const std::string orphan = row.Orphan == "readable" ? Entry(next[0], "Ella") : row.Orphan;
+        DictionaryBackend::Map entries{{"User " + next[0], orphan},
+                                       {"User " + std::string(ID_A), Entry(ID_A, "A")}};
+        if (!row.List.empty()) {
+            entries.emplace("UserList", row.List);
+        }
+        Install(entries);
+
+        const User& created = UserData::CreateCurrentUser();
+        UserData::SaveAllUsers();
+
+        EXPECT_EQ(next[1], created.Id);
+        EXPECT_EQ(orphan, backend->Get("User " + next[0]));
+        EXPECT_EQ(Entry(ID_A, "A"), backend->Get("User " + std::string(ID_A)));
+    }
+}
+
 TEST_F(UserDataTest, ACurrentIdThatNamesNoLoadedProfileFallsBackWithAWarning) {
     const struct {
         const char* name;
