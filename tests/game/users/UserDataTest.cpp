@@ -436,6 +436,30 @@ TEST_F(UserDataTest, ANewProfileNeverTakesTheIdOfASavedEntryListedOrNot) {
     }
 }
 
+// A later build saved members this one does not know; playing on this build and saving keeps
+// them, and a profile this build does not change is written back as the very same text.
+TEST_F(UserDataTest, SavingKeepsTheMembersALaterBuildAdded) {
+    const auto later = [](const std::string& id, const std::string& name) {
+        std::string text = Entry(id, name);
+        text.pop_back();
+        return text + R"(,"Pets":["cat"],"Score":0.1234567890123})";
+    };
+    Install({{"UserList", std::string(ID_A) + " " + ID_B},
+             {"CurrentUser", ID_A},
+             {"User " + std::string(ID_A), later(ID_A, "A")},
+             {"User " + std::string(ID_B), later(ID_B, "B")}});
+
+    UserData::CurrentUser().TreasuresCollected = 4;
+    UserData::SaveAllUsers();
+
+    EXPECT_EQ(later(ID_B, "B"), backend->Get("User " + std::string(ID_B)));
+    const std::string changed = backend->Get("User " + std::string(ID_A));
+    EXPECT_NE(std::string::npos, changed.find(R"("TreasuresCollected":4,)")) << changed;
+    EXPECT_TRUE(changed.ends_with(R"(,"CurrentOnboardingStage":0,"Pets":["cat"],)"
+                                  R"("Score":0.1234567890123})"))
+        << changed;
+}
+
 TEST_F(UserDataTest, ACurrentIdThatNamesNoLoadedProfileFallsBackWithAWarning) {
     const struct {
         const char* name;
