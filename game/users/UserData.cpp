@@ -1,3 +1,10 @@
+// Index:
+//   the store's state (loaded profiles, their last saved forms, ids kept aside, saved ids)
+//   reporting through the live component
+//   loading: splitting the list, the saved entries, recovering a lost list, one listed profile
+//   ids of new profiles, creating and selecting
+//   the UserData operations, then the component's lifecycle and automatic saves
+
 #include "game/users/UserData.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Index:
+//   the Json type and the member names this build knows
+//   writing: Document (one reused document per thread), unknown members put back after it
+//   reading: Reader (member by member, with the reason of a failure), unknown members kept
+//   Write and Read
+
 #include "game/users/UserJson.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "game/users/GameStart.h"
 #include "game/users/UserData.h"
+#include "game/users/UserJson.h"
 #include "tests/game/users/RecordingBackend.h"
 #include "tests/game/users/menu/MenuFixture.h"
 
@@ -57,6 +58,32 @@ TEST_F(GameStartTest, FirstSceneReachesTheMenuWithTheCurrentProfileMarked) {
         // The single-mode load saved the store, current choice included.
         EXPECT_EQ(UserData::Backend().Get(UserData::CurrentUserKey), UserData::CurrentUserId());
     }
+    EXPECT_EQ(ErrorCount(), 0U);
+}
+
+// The saved list is gone but the profiles are not: the first scene brings them back, keeps the
+// current choice and makes no new profile over them.
+TEST_F(GameStartTest, AfterALostListTheFirstSceneShowsTheSavedProfiles) {
+    const auto entry = [](const char* id, const char* name) {
+        Users::User user;
+        user.Id = id;
+        user.Name = name;
+        return Users::UserJson::Write(user);
+    };
+    UserData::SetBackend(std::make_unique<Users::DictionaryBackend>(Users::DictionaryBackend::Map{
+        {"CurrentUser", "00000000000000b2"},
+        {"User 00000000000000b2", entry("00000000000000b2", "Bo")},
+        {"User 00000000000000a1", entry("00000000000000a1", "Ella")}}));
+
+    engine::Engine::Current().Scenes().LoadSceneAsync("start");
+    StepSeconds(1.5);
+    ASSERT_EQ(ActiveSceneName(), "menu");
+    engine::ui::SetUiScreenSize({1280.0F, 720.0F});
+    Step();
+
+    EXPECT_EQ(Summary(), "Ella, Bo*, +");
+    EXPECT_EQ(UserData::Backend().Get(UserData::UserListKey), "00000000000000a1 00000000000000b2");
+    EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Warning, "UserList"));
     EXPECT_EQ(ErrorCount(), 0U);
 }
 
