@@ -166,6 +166,17 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return value != nullptr && !std::holds_alternative<std::monostate>(*value);
 }
 
+std::vector<std::string> PreferenceStore::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto entry = entries.lower_bound(prefix);
+         entry != entries.end() && entry->first.starts_with(prefix); ++entry) {
+        if (!std::holds_alternative<std::monostate>(entry->second.Value)) {
+            keys.push_back(entry->first);
+        }
+    }
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = entries.find(key);
     if (found == entries.end() || std::holds_alternative<std::monostate>(found->second.Value)) {

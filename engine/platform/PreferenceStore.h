@@ -69,6 +69,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
+    // Every key that holds a value and begins with `prefix`, in byte order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     // Deletes every key, saved ones the store could not read included.
     void DeleteAll();

@@ -118,6 +118,27 @@ void CheckLoader(std::string_view input) {
 
 }  // namespace
 
+// libFuzzer makes inputs no longer than its corpus's longest (at least 4096 bytes) unless told
+// otherwise, which is far short of a profile nested deep enough to overflow a recursive reader.
+// Unless the command line sets its own -max_len, inputs up to this many bytes are made.
+constexpr std::size_t MAX_INPUT_BYTES = std::size_t{1} << 20;
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with("-max_len=")) {
+            return 0;
+        }
+    }
+    static std::string limit = "-max_len=" + std::to_string(MAX_INPUT_BYTES);
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(limit.data());
+    *argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    *argv = arguments.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Harness();
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -20,4 +20,13 @@ bool DictionaryBackend::HasKey(std::string_view key) const {
     return store.find(key) != store.end();
 }
 
+std::vector<std::string> DictionaryBackend::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto entry = store.lower_bound(prefix);
+         entry != store.end() && entry->first.starts_with(prefix); ++entry) {
+        keys.push_back(entry->first);
+    }
+    return keys;
+}
+
 }  // namespace Pim::Users

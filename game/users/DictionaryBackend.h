@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/users/IUserDataBackend.h"
 
@@ -22,6 +23,7 @@ public:
     std::string Get(std::string_view key) const override;
     void Set(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const override;
     void DeleteAllKeys() override { store.clear(); }
     // Nothing to write.
     void Save() override {}

@@ -20,7 +20,7 @@ void GameStart::Start() {
 
 engine::Routine GameStart::StartGame() {
     if (Users::UserData::UserCount() == 0) {
-        Users::UserData::SetCurrentUser(&Users::UserData::CreateUser());
+        Users::UserData::CreateCurrentUser();
     }
     co_await engine::WaitSeconds{WaitBeforeLoad};
     engine::Engine::Current().Scenes().LoadSceneAsync(FirstSceneToLoad);

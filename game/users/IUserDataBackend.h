@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Pim::Users {
 
@@ -18,6 +19,8 @@ public:
     // Inserts or replaces.
     virtual void Set(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // Every key that holds a value and begins with `prefix`, in byte order.
+    virtual std::vector<std::string> KeysStartingWith(std::string_view prefix) const = 0;
     virtual void DeleteAllKeys() = 0;
     // Makes every change so far durable (nothing to do for a store in memory).
     virtual void Save() = 0;

@@ -20,6 +20,10 @@ bool PrefsBackend::HasKey(std::string_view key) const {
     return Store().HasKey(key);
 }
 
+std::vector<std::string> PrefsBackend::KeysStartingWith(std::string_view prefix) const {
+    return Store().KeysStartingWith(prefix);
+}
+
 void PrefsBackend::DeleteAllKeys() {
     Store().DeleteAll();
 }

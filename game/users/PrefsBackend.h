@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/users/IUserDataBackend.h"
 
@@ -27,6 +28,7 @@ public:
     std::string Get(std::string_view key) const override;
     void Set(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const override;
     void DeleteAllKeys() override;
     void Save() override;
 

@@ -31,7 +31,7 @@ PIM_REFLECT(ProfileMenu, "Pim.UI.ProfileMenu",
 
 void ProfileMenu::OnEnable() {
     if (UserData::UserCount() == 0) {
-        UserData::SetCurrentUser(&UserData::CreateUser());
+        UserData::CreateCurrentUser();
     }
     usersSaved = UserData::OnUserDataSaved().Subscribe([this] { UpdateView(); });
     UpdateView();
@@ -144,7 +144,7 @@ void ProfileMenu::ChooseUser(const std::string& id) {
 }
 
 void ProfileMenu::AddUser() {
-    UserData::SetCurrentUser(&UserData::CreateUser());
+    UserData::CreateCurrentUser();
     UpdateView();
 }
 

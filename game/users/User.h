@@ -25,6 +25,16 @@ struct User {
         Finished = 2,
     };
 
+    // A member of a saved object that this build does not know, as a later build wrote it: its
+    // name and its value as JSON text. Saving writes it back after the known members, so an
+    // older build never destroys what a newer one saved.
+    struct UnknownMember {
+        std::string Name;
+        std::string Value;
+
+        friend bool operator==(const UnknownMember&, const UnknownMember&) = default;
+    };
+
     // A saved robot: one part identifier per slot (empty: no part there) and the paint of each.
     struct RobotBlueprint {
         std::string Head;
@@ -33,6 +43,8 @@ struct User {
         engine::Color HeadColor;
         engine::Color BodyColor;
         engine::Color LegsColor;
+        // Members of the saved blueprint that this build does not know, in saved order.
+        std::vector<UnknownMember> UnknownMembers = {};
 
         friend bool operator==(const RobotBlueprint&, const RobotBlueprint&) = default;
     };
@@ -62,6 +74,8 @@ struct User {
     // Highest level number finished; only ever raised.
     std::int32_t LastLevelFinished = 0;
     OnboardingStage CurrentOnboardingStage = OnboardingStage::FirstTime;
+    // Members of the saved profile that this build does not know, in saved order.
+    std::vector<UnknownMember> UnknownMembers;
 
     // The colour every buddy part starts with: (167, 121, 71) of 255, opaque.
     static constexpr engine::Color DefaultBuddyColor() {
@@ -73,7 +87,8 @@ struct User {
     // DefaultName with {0} replaced by `position` (1-based): "Spelare 3".
     static std::string FormatDefaultName(int position);
 
-    // Fills this record with the defaults of a new profile; only the Id stays. The name counts
+    // Fills this record with the defaults of a new profile; only the Id and the unknown members
+    // stay. The name counts
     // this very record's position in UserData's list, so the record must already be in it: one
     // that is not throws the invalid-argument error of UserData::UserIndex.
     void SetDefaultInformation();

@@ -1,7 +1,17 @@
+// Index:
+//   the store's state (loaded profiles, their last saved forms, ids kept aside, saved ids)
+//   reporting through the live component
+//   loading: splitting the list, the saved entries, recovering a lost list, one listed profile
+//   ids of new profiles, creating and selecting
+//   the UserData operations, then the component's lifecycle and automatic saves
+
 #include "game/users/UserData.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,6 +58,9 @@ struct Store {
     // By position in Users.
     std::vector<SavedForm> Saved;
     std::vector<KeptId> Kept;
+    // The ids of every saved entry when the store loaded, listed or not: none is given to a new
+    // profile, so an entry that lost its place in the list is never overwritten.
+    std::vector<std::string> Stored;
     engine::Event<> SavedEvent;
 };
 
@@ -109,61 +122,119 @@ bool IsListed(const Store& state, std::string_view id) {
     return false;
 }
 
+// The pieces of a saved id list, in order; empty pieces (two spaces in a row) name nothing.
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> ids;
+    if (Utils::StringExtensions::IsEmpty(list)) {
+        return ids;
+    }
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        auto end = list.find(UserData::UserDelimiter, start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        if (end > start) {
+            ids.push_back(list.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return ids;
+}
+
+// The ids of every saved entry, listed or not, in byte order. Keys that no list could name (an
+// empty id, or one holding the delimiter) are left out.
+std::vector<std::string> StoredIds(const IUserDataBackend& backend) {
+    std::vector<std::string> ids;
+    for (const std::string& key : backend.KeysStartingWith(UserData::UserEntryPrefix)) {
+        std::string id = key.substr(UserData::UserEntryPrefix.size());
+        if (!id.empty() && id.find(UserData::UserDelimiter) == std::string::npos) {
+            ids.push_back(std::move(id));
+        }
+    }
+    return ids;
+}
+
+std::string JoinIds(const std::vector<std::string>& ids) {
+    std::string joined;
+    for (const std::string& id : ids) {
+        if (!joined.empty()) {
+            joined += ", ";
+        }
+        joined += id;
+    }
+    return joined;
+}
+
+// Loads the profile listed as `id`, or keeps the id aside with an error when its entry is
+// missing or unreadable.
+void LoadListed(Store& state, const IUserDataBackend& backend, const std::string& id) {
+    if (IsListed(state, id)) {
+        ReportWarning("Profile " + id + " is listed twice in \"" +
+                      std::string(UserData::UserListKey) + "\"; loading it once");
+        return;
+    }
+    const std::string key = EntryKey(id);
+    if (!backend.HasKey(key)) {
+        ReportError("Profile " + id + " is listed but has no entry \"" + key +
+                    "\"; skipping it and keeping it listed");
+        state.Kept.push_back(KeptId{state.Users.size(), id});
+        return;
+    }
+    auto read = UserJson::Read(backend.Get(key));
+    if (!read.Profile) {
+        ReportError("Profile " + id + " cannot be read (" + read.Error +
+                    "); skipping it and leaving its entry as it is");
+        state.Kept.push_back(KeptId{state.Users.size(), id});
+        return;
+    }
+    if (read.Profile->Id != id) {
+        ReportWarning("The entry \"" + key + "\" holds the id \"" + read.Profile->Id +
+                      "\"; using " + id + ", the id it is saved under");
+        read.Profile->Id = id;
+    }
+    state.Users.push_back(std::make_unique<User>(std::move(*read.Profile)));
+}
+
 // Plan:
 //  1. make the component if there is none (and the game is playing);
-//  2. read "UserList"; unless it is blank, split it at every space;
-//  3. load each id's entry in order; an id that is listed twice loads once, an empty piece
-//     (two spaces) names nothing, and an id whose entry is missing or unreadable is kept aside
-//     with an error;
-//  4. mark the store loaded.
+//  2. read "UserList" and split it at every space; note the ids of every saved entry;
+//  3. when the list names no saved entry (it is missing, blank, not text, or names only ids
+//     without one) but entries exist, the list was lost: take the saved ids in byte order
+//     instead, and warn once with what was recovered;
+//  4. load each id's entry in order; an id that is listed twice loads once, and an id whose
+//     entry is missing or unreadable is kept aside with an error;
+//  5. mark the store loaded.
 void Load() {
     CreateInstanceIfMissing();
     Store& state = State();
-    IUserDataBackend& backend = UserData::Backend();
+    const IUserDataBackend& backend = UserData::Backend();
     state.Users.clear();
     state.Saved.clear();
     state.Kept.clear();
-    const std::string list = backend.Get(UserData::UserListKey);
-    if (!Utils::StringExtensions::IsEmpty(list)) {
-        std::size_t start = 0;
-        while (start <= list.size()) {
-            auto end = list.find(UserData::UserDelimiter, start);
-            if (end == std::string::npos) {
-                end = list.size();
-            }
-            const std::string id = list.substr(start, end - start);
-            start = end + 1;
-            if (id.empty()) {
-                continue;
-            }
-            if (IsListed(state, id)) {
-                ReportWarning("Profile " + id + " is listed twice in \"" +
-                              std::string(UserData::UserListKey) + "\"; loading it once");
-                continue;
-            }
-            const std::string key = EntryKey(id);
-            if (!backend.HasKey(key)) {
-                ReportError("Profile " + id + " is listed but has no entry \"" + key +
-                            "\"; skipping it and keeping it listed");
-                state.Kept.push_back(KeptId{state.Users.size(), id});
-                continue;
-            }
-            auto read = UserJson::Read(backend.Get(key));
-            if (!read.Profile) {
-                ReportError("Profile " + id + " cannot be read (" + read.Error +
-                            "); skipping it and leaving its entry as it is");
-                state.Kept.push_back(KeptId{state.Users.size(), id});
-                continue;
-            }
-            if (read.Profile->Id != id) {
-                ReportWarning("The entry \"" + key + "\" holds the id \"" + read.Profile->Id +
-                              "\"; using " + id + ", the id it is saved under");
-                read.Profile->Id = id;
-            }
-            state.Users.push_back(std::make_unique<User>(std::move(*read.Profile)));
-        }
+    std::vector<std::string> ids = SplitList(backend.Get(UserData::UserListKey));
+    state.Stored = StoredIds(backend);
+    const bool listNamesAnEntry = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) {
+        return backend.HasKey(EntryKey(id));
+    });
+    const bool recovered = !listNamesAnEntry && !state.Stored.empty();
+    if (recovered) {
+        ids = state.Stored;
+    }
+    for (const std::string& id : ids) {
+        LoadListed(state, backend, id);
     }
     state.Loaded = true;
+    if (recovered) {
+        const std::string current = backend.Get(UserData::CurrentUserKey);
+        const bool keepsCurrent = std::find(ids.begin(), ids.end(), current) != ids.end();
+        ReportWarning(
+            "\"" + std::string(UserData::UserListKey) +
+            "\" is missing or names no saved profile; rebuilt it from the " +
+            std::to_string(ids.size()) + " saved entries, in id order: " + JoinIds(ids) +
+            (keepsCurrent ? "; " + std::string(UserData::CurrentUserKey) + " still names " + current
+                          : "; " + std::string(UserData::CurrentUserKey) + " names none of them"));
+    }
 }
 
 void EnsureLoaded() {
@@ -209,7 +280,12 @@ bool IdTaken(const Store& state, const std::string& candidate) {
             return true;
         }
     }
-    return false;
+    for (const std::string& stored : state.Stored) {
+        if (Utils::StringExtensions::RoughlyEquals(stored, candidate)) {
+            return true;
+        }
+    }
+    return UserData::Backend().HasKey(EntryKey(candidate));
 }
 
 // Appends a profile with a fresh id and the defaults, without saving.
@@ -253,6 +329,7 @@ void UserData::SetBackend(std::unique_ptr<IUserDataBackend> backend) {
     state.Users.clear();
     state.Saved.clear();
     state.Kept.clear();
+    state.Stored.clear();
 }
 
 UserData* UserData::Instance() {
@@ -334,6 +411,10 @@ User& UserData::CreateUser() {
     User& user = AddNewUser();
     SaveAllUsers();
     return user;
+}
+
+User& UserData::CreateCurrentUser() {
+    return CreateAndSelect();
 }
 
 int UserData::UserIndex(const User& user) {

@@ -16,7 +16,12 @@
 // logged as an error naming the id and skipped; the rest load. The skipped id stays in
 // "UserList" at its place and its entry is never written, so a save cannot destroy what is left
 // of that child's data, a build that can read the entry still finds it, and no new profile can
-// take its id.
+// take its id. No new profile takes the id of any saved entry, listed or not.
+//
+// A lost list ("UserList" missing, blank, not text, or naming no saved entry) while entries are
+// saved is rebuilt from the entries in id order, with one warning that names them; "CurrentUser"
+// stays as it is, so it still selects its profile when it names one of them. The rebuilt list
+// reaches the back end with the next save.
 //
 // Programming errors throw Utils::ArgumentException (a std::invalid_argument) with the messages
 // given below; nothing changes in those cases.
@@ -82,6 +87,10 @@ public:
     // A new profile with a fresh unique id and the defaults of User::SetDefaultInformation,
     // appended to the list and saved with everything else. It is not made current.
     static User& CreateUser();
+    // CreateUser, and the new profile made current before the save, so the profile, the list and
+    // the choice reach the device in one flush: a process killed at any moment never leaves a
+    // new profile that is not current.
+    static User& CreateCurrentUser();
 
     // The 0-based position of that very record in the list, or throws "Invalid user passed to
     // UserData".

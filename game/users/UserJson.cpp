@@ -1,5 +1,13 @@
+// Index:
+//   the Json type and the member names this build knows
+//   writing: Document (one reused document per thread), unknown members put back after it
+//   reading: Reader (member by member, with the reason of a failure), unknown members kept
+//   Write and Read
+
 #include "game/users/UserJson.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace Pim::Users::UserJson {
 namespace {
 
@@ -17,6 +27,76 @@ namespace {
 // double) and read back with float rounding, so every channel makes the trip unchanged.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
+
+// The members this build knows, in the order they are written.
+constexpr std::array<std::string_view, 16> PROFILE_MEMBERS = {
+    "Id",
+    "Name",
+    "TreasuresCollected",
+    "UnopenedRobotParts",
+    "UnlockedRobotParts",
+    "BuiltRobots",
+    "LastOpenRobotBox",
+    "FirstBoxOpened",
+    "BuddyHead",
+    "BuddyBody",
+    "BuddyLegs",
+    "BuddyHeadColor",
+    "BuddyBodyColor",
+    "BuddyLegsColor",
+    "LastLevelFinished",
+    "CurrentOnboardingStage",
+};
+constexpr std::size_t BUILT_ROBOTS_PLACE = 5;
+constexpr std::array<std::string_view, 6> BLUEPRINT_MEMBERS = {
+    "Head", "Body", "Legs", "HeadColor", "BodyColor", "LegsColor",
+};
+
+template <std::size_t N>
+bool IsKnown(const std::array<std::string_view, N>& known, std::string_view name) {
+    return std::find(known.begin(), known.end(), name) != known.end();
+}
+
+std::string Dump(const Json& value) {
+    // A name with bytes that are not UTF-8 is still saved (with U+FFFD in their place) rather
+    // than throwing and losing the whole save.
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool HasUnknownMembers(const User& user) {
+    return !user.UnknownMembers.empty() ||
+           std::any_of(
+               user.BuiltRobots.begin(), user.BuiltRobots.end(),
+               [](const User::RobotBlueprint& robot) { return !robot.UnknownMembers.empty(); });
+}
+
+// Appends ',"name":value' for each unknown member. A member that shares a known name, or whose
+// value is not JSON text, is left out, so the object stays one that reads.
+template <std::size_t N>
+void AppendUnknownMembers(std::string& text, const std::vector<User::UnknownMember>& members,
+                          const std::array<std::string_view, N>& known) {
+    for (const User::UnknownMember& member : members) {
+        if (IsKnown(known, member.Name) || engine::JsonNestsDeeperThan(member.Value) ||
+            !nlohmann::json::accept(member.Value)) {
+            continue;
+        }
+        text += ',';
+        text += Dump(Json(member.Name));
+        text += ':';
+        text += member.Value;
+    }
+}
+
+// The text of `object` (which has members) with the unknown members after its own.
+template <std::size_t N>
+void AppendObject(std::string& text, const Json& object,
+                  const std::vector<User::UnknownMember>& members,
+                  const std::array<std::string_view, N>& known) {
+    text += Dump(object);
+    text.pop_back();
+    AppendUnknownMembers(text, members, known);
+    text += '}';
+}
 
 // Writing. Every profile has the same shape, so one document of that shape is kept per thread
 // and only its values are replaced for each write: the strings keep their buffers, and nothing
@@ -76,12 +156,42 @@ public:
         SetColor(Member(root, 13), user.BuddyLegsColor);
         SetInt(Member(root, 14), user.LastLevelFinished);
         SetInt(Member(root, 15), static_cast<std::int32_t>(user.CurrentOnboardingStage));
-        // A name with bytes that are not UTF-8 is still saved (with U+FFFD in their place) rather
-        // than throwing and losing the whole save.
-        return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return HasUnknownMembers(user) ? WriteWithUnknownMembers(user) : Dump(root);
     }
 
 private:
+    // The same text as Dump(root), member by member, with each object's unknown members after
+    // its known ones.
+    std::string WriteWithUnknownMembers(const User& user) const {
+        std::string text = "{";
+        const auto& members = root.get_ref<const Json::object_t&>();
+        for (std::size_t place = 0; place < members.size(); ++place) {
+            const auto& [name, value] = *(members.begin() + static_cast<std::ptrdiff_t>(place));
+            if (place > 0) {
+                text += ',';
+            }
+            text += Dump(Json(name));
+            text += ':';
+            if (place != BUILT_ROBOTS_PLACE) {
+                text += Dump(value);
+                continue;
+            }
+            const auto& robots = value.get_ref<const Json::array_t&>();
+            text += '[';
+            for (std::size_t i = 0; i < robots.size(); ++i) {
+                if (i > 0) {
+                    text += ',';
+                }
+                AppendObject(text, robots[i], user.BuiltRobots[i].UnknownMembers,
+                             BLUEPRINT_MEMBERS);
+            }
+            text += ']';
+        }
+        AppendUnknownMembers(text, user.UnknownMembers, PROFILE_MEMBERS);
+        text += '}';
+        return text;
+    }
+
     static Json NewColor() {
         Json color = Json::object();
         for (const char* name : {"r", "g", "b", "a"}) {
@@ -257,6 +367,57 @@ private:
     }
 };
 
+template <std::size_t N>
+bool HasMembersBeyond(const Json& object, const std::array<std::string_view, N>& known) {
+    for (const auto& [name, value] : object.items()) {
+        if (!IsKnown(known, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when the profile, or one of its blueprints, has a member this build does not know.
+bool HasUnknownMembers(const Json& profile) {
+    if (HasMembersBeyond(profile, PROFILE_MEMBERS)) {
+        return true;
+    }
+    const auto robots = profile.find("BuiltRobots");
+    return robots != profile.end() &&
+           std::any_of(robots->begin(), robots->end(), [](const Json& robot) {
+               return HasMembersBeyond(robot, BLUEPRINT_MEMBERS);
+           });
+}
+
+template <std::size_t N>
+std::vector<User::UnknownMember> UnknownMembersOf(const nlohmann::ordered_json& object,
+                                                  const std::array<std::string_view, N>& known) {
+    std::vector<User::UnknownMember> members;
+    for (const auto& [name, value] : object.items()) {
+        if (!IsKnown(known, name)) {
+            members.push_back(User::UnknownMember{
+                name,
+                value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)});
+        }
+    }
+    return members;
+}
+
+// Keeps the members `user` does not know. The text is read again with numbers as doubles, so a
+// number a later build saved is written back with all of its digits, not rounded to a float.
+// The text already read once, so it reads again.
+void KeepUnknownMembers(std::string_view text, User& user) {
+    const auto exact = nlohmann::ordered_json::parse(text.begin(), text.end());
+    user.UnknownMembers = UnknownMembersOf(exact, PROFILE_MEMBERS);
+    const auto robots = exact.find("BuiltRobots");
+    if (robots == exact.end()) {
+        return;
+    }
+    for (std::size_t i = 0; i < user.BuiltRobots.size() && i < robots->size(); ++i) {
+        user.BuiltRobots[i].UnknownMembers = UnknownMembersOf((*robots)[i], BLUEPRINT_MEMBERS);
+    }
+}
+
 }  // namespace
 
 std::string Write(const User& user) {
@@ -266,6 +427,13 @@ std::string Write(const User& user) {
 
 ReadResult Read(std::string_view text) {
     ReadResult result;
+    // The order-keeping object copies its members recursively when it grows, so a deep value
+    // ahead of another member would run out of stack; no profile comes near this depth.
+    if (engine::JsonNestsDeeperThan(text)) {
+        result.Error =
+            "the text nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+        return result;
+    }
     Json object;
     try {
         object = Json::parse(text.begin(), text.end());
@@ -302,6 +470,14 @@ ReadResult Read(std::string_view text) {
     // A stage this build does not name is kept as its number, so saving the profile again does
     // not lose progress a newer build recorded.
     user.CurrentOnboardingStage = static_cast<User::OnboardingStage>(stage);
+    if (HasUnknownMembers(object)) {
+        try {
+            KeepUnknownMembers(text, user);
+        } catch (const nlohmann::json::exception& error) {
+            result.Error = error.what();
+            return result;
+        }
+    }
     result.Profile = std::move(user);
     return result;
 }

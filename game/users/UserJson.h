@@ -5,7 +5,8 @@
 // strings are JSON strings, the 32-bit integers numbers, FirstBoxOpened true or false,
 // CurrentOnboardingStage its number, the part lists arrays of strings, each colour an object
 // {"r","g","b","a"} of numbers and each blueprint an object {"Head","Body","Legs","HeadColor",
-// "BodyColor","LegsColor"}. The text is compact (no spaces or line breaks).
+// "BodyColor","LegsColor"}. The members a later build saved (UnknownMembers, see Read) follow
+// the known ones of their object. The text is compact (no spaces or line breaks).
 //
 // Read(Write(user)) gives back the same record: any text a child types (quotes, backslashes,
 // emoji, control characters, NUL) comes back unchanged, and every colour channel comes back as
@@ -34,7 +35,14 @@ struct ReadResult {
 // Parses the text Write makes. A member that is missing keeps the value of an empty record (an
 // empty string or list, 0, false, a colour of all zeros); a member of the wrong kind (a number
 // where a string belongs, an integer outside 32 bits, anything but an object at the top) makes
-// the whole text unreadable. Members it does not know are ignored. Never throws.
+// the whole text unreadable, and so does text that nests objects and arrays deeper than
+// engine::MAX_JSON_DEPTH (it is refused before it is parsed). Never throws.
+//
+// Members it does not know (a later build's) go to UnknownMembers of the profile or of the
+// blueprint they are in, in their saved order and with their values exactly (numbers with all
+// their digits), and Write puts them back after the known members; members a colour object does
+// not know are dropped. An unknown member that Write would not write back (it shares a known
+// name, or its value is not JSON text) is left out.
 ReadResult Read(std::string_view text);
 
 }  // namespace Pim::Users::UserJson

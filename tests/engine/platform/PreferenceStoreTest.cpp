@@ -103,6 +103,30 @@ TEST_F(PreferenceStoreTest, AKeyHoldsOneValueOfOneKindBeforeAndAfterReopening) {
     EXPECT_EQ(Log().Entries().size(), 0u);
 }
 
+TEST_F(PreferenceStoreTest, KeysStartingWithAPrefixComeInByteOrderDeletedOnesLeftOut) {
+    const auto fill = [](PreferenceStore& store) {
+        store.SetString("User b", "{}");
+        store.SetInt("User a", 1);
+        store.SetString("UserList", "a b");
+        store.SetString("User c", "{}");
+        store.SetString("Use", "");
+        store.SetString("User ", "");
+    };
+    const std::vector<std::string> expected{"User ", "User a", "User b"};
+    {
+        auto store = PreferenceStore::OpenFile(StoreFile());
+        fill(*store);
+        store->Save();
+        store->DeleteKey("User c");
+        EXPECT_EQ(store->KeysStartingWith("User "), expected);
+    }
+    auto reopened = PreferenceStore::OpenFile(StoreFile());
+    EXPECT_EQ(reopened->KeysStartingWith("User "), expected);
+    EXPECT_EQ(reopened->KeysStartingWith("Nobody"), std::vector<std::string>{});
+    reopened->DeleteAll();
+    EXPECT_EQ(reopened->KeysStartingWith(""), std::vector<std::string>{});
+}
+
 TEST_F(PreferenceStoreTest, SavingWritesOnlyTheKeysThatChanged) {
     auto store = PreferenceStore::OpenFile(StoreFile());
     store->SetInt("changed", 1);

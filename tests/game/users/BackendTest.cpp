@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,15 @@ TEST(UserDataBackend, BothBackEndsReadMissingKeysAsEmptyAndReplaceValues) {
         backend->Set("CurrentUser", "");
         EXPECT_EQ("a b c", backend->Get("UserList"));
         EXPECT_TRUE(backend->HasKey("CurrentUser"));
+        backend->Set("User b", "{}");
+        backend->Set("User a", "{}");
+        backend->Set("Users", "");
+        EXPECT_EQ((std::vector<std::string>{"User a", "User b"}),
+                  backend->KeysStartingWith("User "));
         backend->DeleteAllKeys();
         EXPECT_FALSE(backend->HasKey("UserList"));
         EXPECT_EQ("", backend->Get("UserList"));
+        EXPECT_TRUE(backend->KeysStartingWith("").empty());
     }
 }
 

@@ -27,6 +27,7 @@
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"
 #include "game/users/UsersTypes.h"
+#include "tests/game/users/RecordingBackend.h"
 
 namespace Pim::Users {
 namespace {
@@ -61,21 +62,10 @@ bool IsId(const std::string& id) {
 }
 
 // A dictionary that tells the story of its flushes.
-class RecordingBackend final : public IUserDataBackend {
-public:
-    RecordingBackend(DictionaryBackend::Map entries, Story& story)
-        : inner(std::move(entries)), story(story) {}
-
-    std::string Get(std::string_view key) const override { return inner.Get(key); }
-    void Set(std::string_view key, std::string_view value) override { inner.Set(key, value); }
-    bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    void DeleteAllKeys() override { inner.DeleteAllKeys(); }
-    void Save() override { story.push_back("flush"); }
-
-private:
-    DictionaryBackend inner;
-    Story& story;
-};
+std::unique_ptr<IUserDataBackend> StoryBackend(DictionaryBackend::Map entries, Story& story) {
+    return std::make_unique<testing::RecordingBackend>(
+        std::move(entries), [&story](const DictionaryBackend::Map&) { story.push_back("flush"); });
+}
 
 class UserDataTest : public engine::testing::EngineFixture {
 protected:
@@ -307,7 +297,7 @@ TEST_F(UserDataTest, EverySaveRaisesOnUserDataSavedOnceAfterTheFlush) {
         if (row.Selected) {
             entries.emplace("CurrentUser", ID_A);
         }
-        UserData::SetBackend(std::make_unique<RecordingBackend>(entries, story));
+        UserData::SetBackend(StoryBackend(entries, story));
         UserData::UserCount();
         const engine::Connection listening =
             UserData::OnUserDataSaved().Subscribe([&story] { story.push_back("saved"); });
@@ -319,6 +309,8 @@ TEST_F(UserDataTest, EverySaveRaisesOnUserDataSavedOnceAfterTheFlush) {
 }
 
 TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) {
+    const std::string deep = R"({"Future":)" + std::string(100000, '[') + std::string(100000, ']') +
+                             R"(,"Id":"00000000000000b2"})";
     const struct {
         const char* name;
         const char* Entry;  // null: no entry at all
@@ -327,6 +319,7 @@ TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) 
         {"text that is not JSON", R"({"Id":"00000000000000b2","Na)"},
         {"JSON that is not a profile", "[1,2,3]"},
         {"a member of the wrong kind", R"({"Id":"00000000000000b2","Name":5})"},
+        {"a value nested a hundred thousand levels deep", deep.c_str()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -358,6 +351,113 @@ TEST_F(UserDataTest, UnreadableEntriesAreSkippedWithAnErrorAndNeverOverwritten) 
         Install(backend->Entries());
         EXPECT_EQ((std::vector<std::string>{"A", "C", "Spelare 3"}), Names());
     }
+}
+
+// The list is lost but the entries are intact: the profiles come back in id order, the current
+// choice stays when it names one of them, and one warning tells what was recovered.
+TEST_F(UserDataTest, ALostListIsRebuiltFromTheSavedEntries) {
+    const struct {
+        const char* name;
+        std::function<void(PreferenceStore&)> List;  // what stands where the list should be
+        std::string Current;
+        bool KeepsCurrent;
+    } rows[] = {
+        {"no list", [](PreferenceStore&) {}, ID_C, true},
+        {"an empty list", [](PreferenceStore& s) { s.SetString("UserList", ""); }, ID_A, true},
+        {"white space", [](PreferenceStore& s) { s.SetString("UserList", "  \t"); }, ID_C, true},
+        {"a number", [](PreferenceStore& s) { s.SetInt("UserList", 3); }, ID_C, true},
+        {"ids without entries", [](PreferenceStore& s) { s.SetString("UserList", "ffff eeee"); },
+         ID_C, true},
+        {"no list, and a choice that names none of them", [](PreferenceStore&) {},
+         "ffffffffffffffff", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogSink().Clear();
+        auto store = PreferenceStore::InMemory();
+        store->SetString("User " + std::string(ID_C), Entry(ID_C, "C"));
+        store->SetString("User " + std::string(ID_A), Entry(ID_A, "A"));
+        store->SetString("CurrentUser", row.Current);
+        row.List(*store);
+        UserData::SetBackend(std::make_unique<PrefsBackend>(*store));
+
+        EXPECT_EQ((std::vector<std::string>{"A", "C"}), Names());
+        EXPECT_EQ(row.Current, UserData::CurrentUserId());
+        const auto warnings = LogSink().Messages(LogLevel::Warning);
+        ASSERT_EQ(1U, warnings.size());
+        EXPECT_NE(std::string::npos, warnings[0].find("UserList")) << warnings[0];
+        EXPECT_NE(std::string::npos, warnings[0].find(std::string(ID_A) + ", " + ID_C))
+            << warnings[0];
+        EXPECT_EQ(row.KeepsCurrent,
+                  warnings[0].find("still names " + row.Current) != std::string::npos)
+            << warnings[0];
+        EXPECT_EQ(0U, LogSink().Count(LogLevel::Error));
+
+        UserData::SaveAllUsers();
+        EXPECT_EQ(std::string(ID_A) + " " + ID_C, store->GetString("UserList"));
+        LogSink().Clear();
+        UserData::SetBackend(std::make_unique<PrefsBackend>(*store));
+        EXPECT_EQ((std::vector<std::string>{"A", "C"}), Names());
+        EXPECT_EQ(0U, LogSink().Entries().size()) << "the next start finds the list";
+        UserData::SetBackend(nullptr);
+    }
+}
+
+// A headless start draws the same ids every time, so a new profile must not take the id of a
+// saved entry that is not (or no longer) listed, readable or not.
+TEST_F(UserDataTest, ANewProfileNeverTakesTheIdOfASavedEntryListedOrNot) {
+    const struct {
+        const char* name;
+        std::string List;
+        std::string Orphan;  // the saved entry under the id the generator gives first
+    } rows[] = {
+        {"the list is lost", "", "readable"},
+        {"the list is lost and the entry unreadable", "", R"({"Id":)"},
+        {"the list names another profile", ID_A, "readable"},
+        {"the list names another profile and the entry is unreadable", ID_A, "[]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto next = NextIds(2);
+        const std::string orphan = row.Orphan == "readable" ? Entry(next[0], "Ella") : row.Orphan;
+        DictionaryBackend::Map entries{{"User " + next[0], orphan},
+                                       {"User " + std::string(ID_A), Entry(ID_A, "A")}};
+        if (!row.List.empty()) {
+            entries.emplace("UserList", row.List);
+        }
+        Install(entries);
+
+        const User& created = UserData::CreateCurrentUser();
+        UserData::SaveAllUsers();
+
+        EXPECT_EQ(next[1], created.Id);
+        EXPECT_EQ(orphan, backend->Get("User " + next[0]));
+        EXPECT_EQ(Entry(ID_A, "A"), backend->Get("User " + std::string(ID_A)));
+    }
+}
+
+// A later build saved members this one does not know; playing on this build and saving keeps
+// them, and a profile this build does not change is written back as the very same text.
+TEST_F(UserDataTest, SavingKeepsTheMembersALaterBuildAdded) {
+    const auto later = [](const std::string& id, const std::string& name) {
+        std::string text = Entry(id, name);
+        text.pop_back();
+        return text + R"(,"Pets":["cat"],"Score":0.1234567890123})";
+    };
+    Install({{"UserList", std::string(ID_A) + " " + ID_B},
+             {"CurrentUser", ID_A},
+             {"User " + std::string(ID_A), later(ID_A, "A")},
+             {"User " + std::string(ID_B), later(ID_B, "B")}});
+
+    UserData::CurrentUser().TreasuresCollected = 4;
+    UserData::SaveAllUsers();
+
+    EXPECT_EQ(later(ID_B, "B"), backend->Get("User " + std::string(ID_B)));
+    const std::string changed = backend->Get("User " + std::string(ID_A));
+    EXPECT_NE(std::string::npos, changed.find(R"("TreasuresCollected":4,)")) << changed;
+    EXPECT_TRUE(changed.ends_with(R"(,"CurrentOnboardingStage":0,"Pets":["cat"],)"
+                                  R"("Score":0.1234567890123})"))
+        << changed;
 }
 
 TEST_F(UserDataTest, ACurrentIdThatNamesNoLoadedProfileFallsBackWithAWarning) {

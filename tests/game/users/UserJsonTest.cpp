@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonDepth.h"
 #include "game/users/UserJson.h"
 
 namespace Pim::Users {
@@ -200,6 +201,93 @@ TEST(UserJson, TextsThatAreNotProfilesAreRejectedWithTheReason) {
         EXPECT_FALSE(read.Profile);
         EXPECT_NE(std::string::npos, read.Error.find(row.ErrorMentions)) << read.Error;
     }
+}
+
+// A profile whose first member holds objects nested `levels` deep (the profile itself is one
+// more level), followed by its id: the shape a later build could save.
+std::string DeepProfile(int levels) {
+    std::string text = R"({"Future":)";
+    for (int level = 0; level < levels; ++level) {
+        text += R"({"a":)";
+    }
+    text += "0";
+    text.append(static_cast<std::size_t>(levels), '}');
+    text += R"(,"Id":"00000000000000ab"})";
+    return text;
+}
+
+TEST(UserJson, NestingDeeperThanTheLimitIsRefusedWithoutParsing) {
+    const struct {
+        const char* name;
+        int Levels;
+        bool Reads;
+    } rows[] = {
+        {"as deep as allowed", engine::MAX_JSON_DEPTH - 1, true},
+        {"one level deeper", engine::MAX_JSON_DEPTH, false},
+        {"a hundred thousand levels ahead of another member", 100000, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = UserJson::Read(DeepProfile(row.Levels));
+        EXPECT_EQ(row.Reads, read.Profile.has_value()) << read.Error;
+        if (row.Reads) {
+            EXPECT_EQ("00000000000000ab", read.Profile->Id);
+        } else {
+            EXPECT_NE(std::string::npos, read.Error.find("deeper than 256")) << read.Error;
+        }
+    }
+}
+
+// What a later build saves: members this build does not know ahead of, among and after the
+// known ones, in the profile and in a blueprint, with values of every kind.
+TEST(UserJson, UnknownMembersAreWrittenBackAfterTheKnownOnesWithTheirExactValues) {
+    const std::string future =
+        R"({"Pets":[{"Kind":"cat","Age":3}],"Id":"0123456789abcdef","Name":"Alva",)"
+        R"("Score":0.1234567890123,"Big":18446744073709551615,"Small":-9223372036854775808,)"
+        R"("BuiltRobots":[{"Wheels":4,"Head":"h","Body":"b","Legs":"","Shine":null}],)"
+        R"("CurrentOnboardingStage":2,"Motto":"Kl\u00e4tter \"h\u00f6gt\"","Flags":{}})";
+    const std::string robot = R"({"Head":"h","Body":"b","Legs":"",)"
+                              R"("HeadColor":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                              R"("BodyColor":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                              R"("LegsColor":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                              R"("Wheels":4,"Shine":null})";
+    const std::string zero = R"({"r":0.0,"g":0.0,"b":0.0,"a":0.0})";
+    const std::string expected =
+        R"({"Id":"0123456789abcdef","Name":"Alva","TreasuresCollected":0,)"
+        R"("UnopenedRobotParts":[],"UnlockedRobotParts":[],"BuiltRobots":[)" +
+        robot +
+        R"(],"LastOpenRobotBox":0,"FirstBoxOpened":false,"BuddyHead":"","BuddyBody":"",)"
+        R"("BuddyLegs":"","BuddyHeadColor":)" +
+        zero + R"(,"BuddyBodyColor":)" + zero + R"(,"BuddyLegsColor":)" + zero +
+        R"(,"LastLevelFinished":0,"CurrentOnboardingStage":2,)"
+        R"("Pets":[{"Kind":"cat","Age":3}],"Score":0.1234567890123,)"
+        R"("Big":18446744073709551615,"Small":-9223372036854775808,)"
+        "\"Motto\":\"Kl\xC3\xA4tter \\\"h\xC3\xB6gt\\\"\",\"Flags\":{}}";
+
+    const auto read = UserJson::Read(future);
+    ASSERT_TRUE(read.Profile) << read.Error;
+    EXPECT_EQ("Alva", read.Profile->Name);
+    EXPECT_EQ(expected, UserJson::Write(*read.Profile));
+
+    // A known member changed by this build keeps the unknown ones beside it.
+    User changed = *read.Profile;
+    changed.TreasuresCollected = 5;
+    changed.BuiltRobots[0].Legs = "wheel_legs";
+    const auto again = UserJson::Read(UserJson::Write(changed));
+    ASSERT_TRUE(again.Profile) << again.Error;
+    EXPECT_EQ(changed, *again.Profile);
+    EXPECT_EQ(UserJson::Write(changed), UserJson::Write(*again.Profile));
+}
+
+TEST(UserJson, UnknownMembersThatCannotBeWrittenBackAreLeftOut) {
+    User user;
+    user.Id = "0123456789abcdef";
+    user.UnknownMembers = {{"Name", R"("not this one")"}, {"Broken", "{"}, {"Kept", "[1]"}};
+    const std::string text = UserJson::Write(user);
+    EXPECT_TRUE(text.ends_with(R"("CurrentOnboardingStage":0,"Kept":[1]})")) << text;
+    const auto read = UserJson::Read(text);
+    ASSERT_TRUE(read.Profile) << read.Error;
+    EXPECT_EQ("", read.Profile->Name);
 }
 
 TEST(UserJson, AStageThisBuildDoesNotNameIsKeptAsItsNumber) {
