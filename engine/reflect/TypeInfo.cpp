@@ -78,7 +78,6 @@ MethodResolution TypeInfo::ResolveMethod(std::string_view methodName,
     }
     resolution.NameKnown = true;
     const MethodInfo* withoutParameter = nullptr;
-    std::string accepted;
     for (const MethodInfo* method : forms) {
         if (method->Accepts(argument)) {
             resolution.Method = method;
@@ -88,15 +87,18 @@ MethodResolution TypeInfo::ResolveMethod(std::string_view methodName,
         } else {
             withoutParameter = method;
         }
-        if (!accepted.empty()) {
-            accepted += " or ";
-        }
-        accepted += method->HasParameter() ? method->ParameterTypeName() : "nothing";
     }
     if (resolution.Method == nullptr && !argument.IsNone() && !argument.Constant) {
         resolution.Method = withoutParameter;
     }
     if (resolution.Method == nullptr) {
+        std::string accepted;
+        for (const MethodInfo* method : forms) {
+            if (!accepted.empty()) {
+                accepted += " or ";
+            }
+            accepted += method->HasParameter() ? method->ParameterTypeName() : "nothing";
+        }
         resolution.Problem = argument.IsNone()
                                  ? "needs an argument (" + accepted + ")"
                                  : "takes " + accepted + ", not " + argument.Describe();

@@ -80,7 +80,7 @@ public:
 
     const std::vector<MethodInfo>& DeclaredMethods() const { return methods; }
     // By name alone, this type's own methods first, then its bases'; the first registered of
-    // several methods of one name.
+    // several methods of one name. Listeners go through ResolveMethod instead.
     const MethodInfo* FindMethod(std::string_view methodName) const;
     // The method a persistent listener calls: among the methods of that name (this type's own
     // when it declares the name, else the nearest base's), the one that takes the argument's
