@@ -54,6 +54,25 @@ std::optional<std::int64_t> WholeJsonNumber(const Json& json) {
     return std::nullopt;
 }
 
+// What a listener's constant is, as far as choosing among methods of one name goes: its JSON
+// form, before it is read for the parameter of the method chosen.
+ArgumentKind ConstantKind(const Json& json) {
+    ArgumentKind kind;
+    kind.Constant = true;
+    if (json.is_boolean()) {
+        kind.Form = ArgumentKind::Shape::Bool;
+    } else if (json.is_number()) {
+        kind.Form = ArgumentKind::Shape::Number;
+    } else if (json.is_string()) {
+        kind.Form = ArgumentKind::Shape::Text;
+    } else if (json.is_object() && json.contains("ref")) {
+        kind.Form = ArgumentKind::Shape::Object;
+    } else {
+        kind.Form = ArgumentKind::Shape::Composite;
+    }
+    return kind;
+}
+
 std::string ListNames(const TypeInfo& enumType) {
     std::string names;
     for (const EnumEntry& entry : enumType.EnumEntries()) {
@@ -270,7 +289,7 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
         case FieldKind::Struct:
             return ReadStruct(json, type, where, depth);
         case FieldKind::Event:
-            return ReadListeners(json, where, depth);
+            return ReadListeners(json, type.HookArgument, where, depth);
         case FieldKind::Any:
             return ReadAny(json, where, depth);
     }
@@ -334,9 +353,12 @@ std::optional<Value> JsonValueReader::ReadStruct(const Json& json, const FieldTy
 }
 
 // A listener reads like a PersistentListener struct, except that its constant argument takes
-// the type of the method's parameter, so "Argument": "Fast" can feed an enum parameter.
-std::optional<Value> JsonValueReader::ReadListeners(const Json& json, const std::string& where,
-                                                    int depth) const {
+// the type of the parameter of the method it leads to, so "Argument": "Fast" can feed an enum
+// parameter. The method is chosen as EventHook chooses it when invoked (by name and by the kind
+// of the constant, or of what the hook passes), so a listener no method fits is reported here.
+std::optional<Value> JsonValueReader::ReadListeners(const Json& json,
+                                                    const ArgumentKind& hookArgument,
+                                                    const std::string& where, int depth) const {
     if (!json.is_array()) {
         return Mismatch(json, where, "a list of listeners");
     }
@@ -376,23 +398,30 @@ std::optional<Value> JsonValueReader::ReadListeners(const Json& json, const std:
             Report(at, "a listener needs a Component and a Method");
             continue;
         }
+        const bool hasConstant = argument != nullptr && !argument->is_null();
         const TypeInfo* type = registry.Find(componentName);
-        const MethodInfo* method = nullptr;
+        MethodResolution resolution;
         if (type == nullptr || type->Category() != TypeCategory::Component) {
             Report(at, "unknown component type '" + componentName + "'");
-        } else if ((method = type->FindMethod(methodName)) == nullptr) {
-            Report(at, componentName + " has no event-callable method '" + methodName + "'");
+        } else {
+            resolution = type->ResolveMethod(methodName,
+                                             hasConstant ? ConstantKind(*argument) : hookArgument);
+            if (!resolution.NameKnown) {
+                Report(at, resolution.Problem);
+            } else if (resolution.Method == nullptr &&
+                       (resolution.NameTakesArgument || !hasConstant)) {
+                Report(at, componentName + "." + methodName + " " + resolution.Problem);
+            }
         }
-        if (argument != nullptr && !argument->is_null()) {
+        const MethodInfo* method = resolution.Method;
+        if (hasConstant) {
             std::optional<Value> constant;
-            if (method == nullptr) {
-                constant = ReadAny(*argument, at + ".Argument", depth + 1);
-            } else if (!method->HasParameter()) {
+            if (resolution.NameKnown && !resolution.NameTakesArgument) {
                 Report(at, componentName + "." + methodName +
                                " takes no argument; the constant is left out");
-            } else if (method->Parameter() == nullptr) {
-                Report(at, componentName + "." + methodName + " takes " +
-                               method->ParameterTypeName() + ", which a constant cannot give");
+            } else if (method == nullptr) {
+                // Kept as written, so that the listener refuses the call when invoked too.
+                constant = ReadAny(*argument, at + ".Argument", depth + 1);
             } else {
                 constant = Read(*argument, *method->Parameter(), at + ".Argument", depth + 1);
             }

@@ -60,7 +60,8 @@ private:
                                        const std::string& where) const;
     std::optional<Value> ReadStruct(const Json& json, const FieldType& type,
                                     const std::string& where, int depth) const;
-    std::optional<Value> ReadListeners(const Json& json, const std::string& where, int depth) const;
+    std::optional<Value> ReadListeners(const Json& json, const ArgumentKind& hookArgument,
+                                       const std::string& where, int depth) const;
     std::optional<Value> ReadAny(const Json& json, const std::string& where, int depth) const;
     std::optional<Value> Mismatch(const Json& json, const std::string& where,
                                   std::string_view expected) const;

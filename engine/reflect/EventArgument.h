@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/ArgumentKind.h"
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Value.h"
 
@@ -25,6 +26,33 @@ template <class D>
 concept ObjectPointer =
     std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>;
 }  // namespace detail
+
+// The kind of an argument of C++ type T that a hook is invoked with.
+template <class T>
+ArgumentKind ArgumentKindOf() {
+    using D = std::remove_cvref_t<T>;
+    ArgumentKind kind;
+    if constexpr (detail::ObjectPointer<D> || std::is_base_of_v<Object, D> ||
+                  detail::IsRef<D>::value) {
+        kind.Form = ArgumentKind::Shape::Object;
+    } else if constexpr (std::is_same_v<D, bool>) {
+        kind.Form = ArgumentKind::Shape::Bool;
+    } else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) {
+        kind.Form = ArgumentKind::Shape::Number;
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        kind.Form = ArgumentKind::Shape::Text;
+    } else if constexpr (FieldValue<D>) {
+        kind.Form = ArgumentKind::Shape::Composite;
+        kind.CppType = typeid(D);
+    } else {
+        kind.Form = ArgumentKind::Shape::Record;
+        kind.CppType = typeid(D);
+    }
+    return kind;
+}
+
+// The kind of a listener's constant (an empty Value is no constant: the kind of nothing).
+ArgumentKind ArgumentKindOfConstant(const Value& constant);
 
 // The one argument an EventHook passes to the method a persistent listener names: either what the
 // hook was invoked with, or the listener's constant from scene data. It is a view, valid during
@@ -47,6 +75,7 @@ public:
     static EventArgument FromConstant(const Value& constant) {
         EventArgument argument;
         argument.constant = &constant;
+        argument.kind = ArgumentKindOfConstant(constant);
         if (const auto* reference = constant.Get<Ref<Object>>()) {
             argument.isObject = true;
             argument.object = reference->Get();
@@ -62,6 +91,7 @@ public:
         argument.type = typeid(D);
         argument.address = &value;
         argument.present = true;
+        argument.kind = ArgumentKindOf<D>();
         if constexpr (detail::ObjectPointer<D>) {
             argument.isObject = true;
             argument.object = const_cast<Object*>(static_cast<const Object*>(value));
@@ -78,6 +108,8 @@ public:
     }
 
     bool IsNone() const { return !present && constant == nullptr; }
+    // What picks the method among several of one name (TypeInfo::ResolveMethod).
+    const ArgumentKind& Kind() const { return kind; }
 
     // Readable text of what the argument is, for messages: "nothing", "a number", "Door", ...
     std::string Describe() const;
@@ -170,6 +202,7 @@ private:
         return converted ? &*converted : nullptr;
     }
 
+    ArgumentKind kind;
     // Set by Of: the invoked value's type and address.
     std::type_index type = typeid(void);
     const void* address = nullptr;

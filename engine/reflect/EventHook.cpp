@@ -67,13 +67,14 @@ void EventHookBase::InvokePersistent(const State& state, const EventArgument& ar
             warn("'" + target->Name() + "' has no " + type->Name());
             continue;
         }
-        const MethodInfo* method = type->FindMethod(listener.Method);
-        if (method == nullptr) {
-            warn(type->Name() + " has no event-callable method '" + listener.Method + "'");
-            continue;
-        }
         const EventArgument passed =
             listener.Argument.IsEmpty() ? argument : EventArgument::FromConstant(listener.Argument);
+        const MethodResolution resolution = type->ResolveMethod(listener.Method, passed.Kind());
+        const MethodInfo* method = resolution.Method;
+        if (method == nullptr) {
+            warn(resolution.Problem);
+            continue;
+        }
         switch (method->Invoke(*component, passed)) {
             case MethodCallResult::Called:
                 break;

@@ -59,9 +59,11 @@ protected:
     explicit EventHookBase(std::shared_ptr<State> state) : state(std::move(state)) {}
     ~EventHookBase() = default;
 
-    // Calls each persistent listener in order; one whose target is gone, whose component type,
-    // component or method is unknown, or whose argument does not fit is logged as a warning
-    // (with the owner as context) and skipped. Listeners changed meanwhile are re-read.
+    // Calls each persistent listener in order, the method chosen by its name and by the kind of
+    // what it passes (its constant, else `argument`: TypeInfo::ResolveMethod); one whose target
+    // is gone, whose component type or component is unknown, that no method fits, or whose
+    // argument value does not fit is logged as a warning (with the owner as context) and
+    // skipped. Listeners changed meanwhile are re-read.
     static void InvokePersistent(const State& state, const EventArgument& argument);
 
     std::shared_ptr<State> state;
@@ -85,6 +87,15 @@ class EventHook : public EventHookBase {
 
 public:
     using Listener = std::function<void(Args...)>;
+
+    // What Invoke hands the persistent listeners.
+    static ArgumentKind ListenerArgument() {
+        if constexpr (sizeof...(Args) == 0) {
+            return ArgumentKind();
+        } else {
+            return ArgumentKindOf<Args...>();
+        }
+    }
 
     EventHook() : EventHookBase(std::make_shared<TypedState>()) {}
     EventHook(const EventHook& other) : EventHookBase(std::make_shared<TypedState>()) {
@@ -149,6 +160,7 @@ struct FieldTraits<T> {
         type.Kind = FieldKind::Event;
         type.CppType = typeid(T);
         type.Element = &FieldTypeOf<PersistentListener>();
+        type.HookArgument = T::ListenerArgument();
         return type;
     }
     static Value ToValue(const T& hook) {

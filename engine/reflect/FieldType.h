@@ -5,6 +5,8 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/reflect/ArgumentKind.h"
+
 namespace engine {
 
 class Object;
@@ -54,6 +56,8 @@ struct FieldType {
     // Reference: what it may point at, and whether a given object is of the referenced class.
     ReferenceTarget Target = ReferenceTarget::Object;
     bool (*Accepts)(const Object& object) = nullptr;
+    // Event: what the hook hands its listeners when it is invoked.
+    ArgumentKind HookArgument;
 
     // The registered type behind NamedType (enum, struct or component), or null when that type is
     // not registered.

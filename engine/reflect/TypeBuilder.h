@@ -177,7 +177,9 @@ public:
     }
 
     // A member function events may call by name: no parameter, or one (EventArgument.h says
-    // which arguments fit it). Its result, if any, is ignored.
+    // which arguments fit it). Its result, if any, is ignored. Several may share a name when
+    // the kind of argument tells them apart (MethodInfo::Accepts): one without a parameter and
+    // one with a string, say, but not two with numbers.
     template <class M>
     TypeBuilder& Method(std::string name, M method) {
         static_assert(std::is_base_of_v<Component, T>, "event-callable methods are on components");
@@ -207,6 +209,7 @@ public:
                     return called ? MethodCallResult::Called : MethodCallResult::ArgumentMismatch;
                 });
         }
+        AssertDistinctOverloads();
         return *this;
     }
 
@@ -242,6 +245,16 @@ private:
         } else {
             static_cast<void>(self);
             static_cast<void>(field);
+        }
+    }
+    // Registration is code: two methods of one name that some argument fits alike are a
+    // programming error, since no listener could say which of them it means.
+    void AssertDistinctOverloads() const {
+        [[maybe_unused]] const MethodInfo& added = info.methods.back();
+        for (std::size_t i = 0; i + 1 < info.methods.size(); ++i) {
+            assert((info.methods[i].Name() != added.Name() ||
+                    !SomeArgumentFitsBoth(info.methods[i], added)) &&
+                   "two event-callable methods of one name take the same kind of argument");
         }
     }
     FieldAnnotations& Last() {

@@ -60,6 +60,52 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+MethodResolution TypeInfo::ResolveMethod(std::string_view methodName,
+                                         const ArgumentKind& argument) const {
+    MethodResolution resolution;
+    std::vector<const MethodInfo*> forms;
+    for (const TypeInfo* at = this; at != nullptr && forms.empty(); at = at->Base()) {
+        for (const MethodInfo& method : at->methods) {
+            if (method.Name() == methodName) {
+                forms.push_back(&method);
+            }
+        }
+    }
+    if (forms.empty()) {
+        resolution.Problem =
+            name + " has no event-callable method '" + std::string(methodName) + "'";
+        return resolution;
+    }
+    resolution.NameKnown = true;
+    const MethodInfo* withoutParameter = nullptr;
+    for (const MethodInfo* method : forms) {
+        if (method->Accepts(argument)) {
+            resolution.Method = method;
+        }
+        if (method->HasParameter()) {
+            resolution.NameTakesArgument = true;
+        } else {
+            withoutParameter = method;
+        }
+    }
+    if (resolution.Method == nullptr && !argument.IsNone() && !argument.Constant) {
+        resolution.Method = withoutParameter;
+    }
+    if (resolution.Method == nullptr) {
+        std::string accepted;
+        for (const MethodInfo* method : forms) {
+            if (!accepted.empty()) {
+                accepted += " or ";
+            }
+            accepted += method->HasParameter() ? method->ParameterTypeName() : "nothing";
+        }
+        resolution.Problem = argument.IsNone()
+                                 ? "needs an argument (" + accepted + ")"
+                                 : "takes " + accepted + ", not " + argument.Describe();
+    }
+    return resolution;
+}
+
 std::optional<std::int64_t> TypeInfo::EnumNumber(std::string_view entryName) const {
     for (const EnumEntry& entry : enumEntries) {
         if (entry.Name == entryName) {

@@ -28,6 +28,19 @@ struct EnumEntry {
     std::int64_t Number = 0;
 };
 
+// Which method a listener's method name and argument lead to.
+struct MethodResolution {
+    // The method to call, or null when none fits.
+    const MethodInfo* Method = nullptr;
+    // Some method has the name (null Method: none of them takes the argument).
+    bool NameKnown = false;
+    // Some method of the name takes an argument.
+    bool NameTakesArgument = false;
+    // Without a Method: why, as "needs an argument (float)", "takes string or nothing, not a
+    // number" or "Pim.Door has no event-callable method 'Opem'".
+    std::string Problem;
+};
+
 // Everything the registry knows about one C++ type: its full name ("Pim.AI.TargetTag"), its
 // base, how to create it, its designer fields and its event-callable methods. Made by a
 // TypeBuilder during registration and never changed afterwards; addresses stay valid for the
@@ -66,8 +79,15 @@ public:
     const FieldInfo* FindField(std::string_view fieldName) const;
 
     const std::vector<MethodInfo>& DeclaredMethods() const { return methods; }
-    // By name, this type's own methods first, then its bases'.
+    // By name alone, this type's own methods first, then its bases'; the first registered of
+    // several methods of one name. Listeners go through ResolveMethod instead.
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    // The method a persistent listener calls: among the methods of that name (this type's own
+    // when it declares the name, else the nearest base's), the one that takes the argument's
+    // kind; failing that, for an argument the hook was invoked with (not a constant), the one
+    // without a parameter, which drops it. Scene loading checks listeners with it and EventHook
+    // calls through it, so both agree.
+    MethodResolution ResolveMethod(std::string_view methodName, const ArgumentKind& argument) const;
 
     // Enums only.
     const std::vector<EnumEntry>& EnumEntries() const { return enumEntries; }

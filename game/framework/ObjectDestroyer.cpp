@@ -19,9 +19,8 @@ void ObjectDestroyer::DestroyObject(engine::GameObject* object) {
 }
 
 void ObjectDestroyer::Reflect(engine::TypeBuilder<ObjectDestroyer>& type) {
-    // The registry finds a method by its name alone, so only the first of two overloads is
-    // reachable from scene events. The form with an object comes first: a listener that names
-    // an object must never fall through to destroying this one.
+    // A listener that passes an object (a constant or the event's) reaches the form with the
+    // object; one that passes nothing destroys this object.
     type.Name("Pim.ObjectDestroyer")
         .Base<Utils::CustomComponent>()
         .Method("DestroyObject", static_cast<void (ObjectDestroyer::*)(engine::GameObject*)>(

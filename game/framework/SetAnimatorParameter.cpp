@@ -123,8 +123,8 @@ void SetAnimatorParameter::Reflect(engine::TypeBuilder<SetAnimatorParameter>& ty
         .Field("Name", &SetAnimatorParameter::Name)
         .Field("Value", &SetAnimatorParameter::Value)
         .Field("SetOnEnable", &SetAnimatorParameter::SetOnEnable)
-        // Found by name alone: the form with a value comes first, so a listener's value is never
-        // dropped in favour of the designer's Value.
+        // A listener that passes text (a constant or the event's) sets that value; one that passes
+        // nothing sets the designer's Value.
         .Method("SetParameter", static_cast<void (SetAnimatorParameter::*)(std::string)>(
                                     &SetAnimatorParameter::SetParameter))
         .Method("SetParameter",

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,92 @@ TEST_F(EventHooks, RecordArgumentsReachMethodsOfTheirType) {
     pressed.Invoke(reflect_test::PointerRecord{{3, 4}, 9});
 
     EXPECT_EQ(Story(), (std::vector<std::string>{"Touch Door 9", "Fire Door"}));
+}
+
+// Probe has Ring(float), Ring() and Ring(string), registered in that order.
+TEST_F(EventHooks, AListenerCallsTheMethodOfItsNameThatTakesWhatItPasses) {
+    Probe& lever = MakeProbe("Lever");
+    Probe& door = MakeProbe("Door");
+    struct Row {
+        const char* name;
+        std::function<void()> invoke;
+        std::string story;
+    };
+    const auto wired = [&](const char* field, Value constant) {
+        Wire(lever, field, {Call(door, "Ring", std::move(constant))});
+    };
+    const std::vector<Row> rows = {
+        {"hook without an argument",
+         [&] {
+             wired("OnFire", {});
+             lever.OnFire.Invoke();
+         },
+         "Ring Door"},
+        {"string constant",
+         [&] {
+             wired("OnFire", "bell");
+             lever.OnFire.Invoke();
+         },
+         "Ring Door bell"},
+        {"number constant",
+         [&] {
+             wired("OnFire", 2);
+             lever.OnFire.Invoke();
+         },
+         "Ring Door 2.000000"},
+        {"the hook's float",
+         [&] {
+             wired("OnValue", {});
+             lever.OnValue.Invoke(0.5F);
+         },
+         "Ring Door 0.500000"},
+        {"string constant on a hook with a float",
+         [&] {
+             wired("OnValue", "gong");
+             lever.OnValue.Invoke(0.5F);
+         },
+         "Ring Door gong"},
+        {"the hook's bool, which no form takes, is dropped",
+         [&] {
+             engine::EventHook<bool> pressed;
+             pressed.SetOwner(lever);
+             pressed.AddPersistentListener(Call(door, "Ring"));
+             pressed.Invoke(true);
+         },
+         "Ring Door"},
+        {"the hook's record, which no form takes, is dropped",
+         [&] {
+             engine::EventHook<const reflect_test::PointerRecord&> touched;
+             touched.SetOwner(lever);
+             touched.AddPersistentListener(Call(door, "Ring"));
+             touched.Invoke(reflect_test::PointerRecord{{1, 1}, 3});
+         },
+         "Ring Door"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Story().clear();
+        LogSink().Clear();
+
+        row.invoke();
+
+        EXPECT_EQ(Story(), std::vector<std::string>{row.story});
+        EXPECT_EQ(WarningCount(), 0U) << LogSink().Messages(LogLevel::Warning).front();
+    }
+}
+
+TEST_F(EventHooks, AConstantNoFormTakesIsRefusedNotDropped) {
+    Probe& lever = MakeProbe("Lever");
+    Probe& door = MakeProbe("Door");
+    Wire(lever, "OnFire", {Call(door, "Ring", true), Call(door, "Fire")});
+
+    lever.OnFire.Invoke();
+
+    EXPECT_EQ(Story(), std::vector<std::string>{"Fire Door"});
+    ASSERT_EQ(LogSink().Count(LogLevel::Warning), 1U);
+    EXPECT_EQ(LogSink().Entries().front().Message,
+              "[Lever:Test.Probe] event listener Test.Probe.Ring: takes float or nothing or "
+              "string, not a bool");
 }
 
 TEST_F(EventHooks, AListenerMayDestroyTheHooksOwnerMidInvocation) {

@@ -50,7 +50,11 @@ PIM_REFLECT(Probe, "Test.Probe",
                 .Method("SetPace", &Probe::SetPace)
                 .Method("Follow", &Probe::Follow)
                 .Method("Touch", &Probe::Touch)
-                .Method("Vanish", &Probe::Vanish));
+                .Method("Vanish", &Probe::Vanish)
+                // Neither order of registration nor the first of them decides which is called.
+                .Method("Ring", static_cast<void (Probe::*)(float)>(&Probe::Ring))
+                .Method("Ring", static_cast<void (Probe::*)()>(&Probe::Ring))
+                .Method("Ring", static_cast<void (Probe::*)(const std::string&)>(&Probe::Ring)));
 
 void Probe::Awake() {
     const auto childCount = GetGameObject().ChildCount();

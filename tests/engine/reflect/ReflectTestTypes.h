@@ -90,6 +90,12 @@ public:
     void Touch(const PointerRecord& record) {
         Story().push_back("Touch " + Name() + " " + std::to_string(record.PointerId));
     }
+    // Three methods of one name, told apart by the argument.
+    void Ring() { Story().push_back("Ring " + Name()); }
+    void Ring(const std::string& tune) { Story().push_back("Ring " + Name() + " " + tune); }
+    void Ring(float loudness) {
+        Story().push_back("Ring " + Name() + " " + std::to_string(loudness));
+    }
     // Destroys this probe's object at once, hook fields included.
     void Vanish() {
         Story().push_back("Vanish " + Name());

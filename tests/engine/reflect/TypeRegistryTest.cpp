@@ -318,4 +318,43 @@ TEST_F(Reflection, MethodsCalledByNameTakeFittingArguments) {
     }
 }
 
+// Two methods may share a name only when no argument fits both.
+TEST_F(Reflection, MethodsOfOneNameMustBeToldApartByTheirArgument) {
+    const auto method = [](const char* name, const char* parameter) -> const MethodInfo& {
+        for (const MethodInfo& declared : ProbeType().DeclaredMethods()) {
+            if (declared.Name() == name && declared.ParameterTypeName() == parameter) {
+                return declared;
+            }
+        }
+        ADD_FAILURE() << name << "(" << parameter << ") is not registered";
+        return ProbeType().DeclaredMethods().front();
+    };
+    struct Row {
+        const char* name;
+        const MethodInfo& a;
+        const MethodInfo& b;
+        bool overlap;
+    };
+    const std::vector<Row> rows = {
+        {"nothing and a string", method("Ring", ""), method("Ring", "string"), false},
+        {"a float and a string", method("Ring", "float"), method("Ring", "string"), false},
+        {"two without a parameter", method("Fire", ""), method("Vanish", ""), true},
+        {"two numbers", method("Ring", "float"), method("SetSpeed", "float"), true},
+        {"an enum and a number", method("SetPace", "enum Test.Mode"), method("Ring", "float"),
+         true},
+        {"an enum and its name", method("SetPace", "enum Test.Mode"), method("Ring", "string"),
+         true},
+        {"an object and nothing", method("Follow", "ref Test.Probe"), method("Fire", ""), false},
+        {"a record and a string", method("Touch", "reflect_test.PointerRecord"),
+         method("SetLabel", "string"), false},
+        {"a record and itself", method("Touch", "reflect_test.PointerRecord"),
+         method("Touch", "reflect_test.PointerRecord"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(engine::SomeArgumentFitsBoth(row.a, row.b), row.overlap);
+        EXPECT_EQ(engine::SomeArgumentFitsBoth(row.b, row.a), row.overlap);
+    }
+}
+
 }  // namespace
