@@ -337,7 +337,7 @@ bool HttpSender::IsDryRun() const {
 
 bool HttpSender::IsInternetReachable() const {
     return context.InternetReachable ? context.InternetReachable()
-                                     : DataServices::IsInternetReachable();
+                                     : DataServices::IsReachable(sdkBuildConfig.dataEndpoint);
 }
 
 Util::UtcTime HttpSender::UtcNow() const {

@@ -7,7 +7,8 @@
 //     due (a forced flush after a restart, `bufferEvents` held, or `bufferSeconds` of game time
 //     since its timer restarted), every buffered event goes out as one batch;
 //   - FlushPostEvents (the app goes to the background or quits, after a heartbeat): the whole
-//     buffer goes out, only while the internet is reachable;
+//     buffer goes out, only while the collector is reachable (a loopback collector while the
+//     loopback interface is up, any other while some other interface leads off the machine);
 //   - at start-up, when the buffer holds events from an earlier run;
 //   - Post with buffering off: the event goes out on its own, as an EventSeq of one.
 //
@@ -26,7 +27,7 @@
 //     stay in the buffer, single events are dropped.
 //   - Inside the authoring editor, unless DataClientConfig::trackingEnabledInEditor is set, a
 //     post is a dry run: nothing is sent, and after simulateWwwCallDuration seconds of game time
-//     a batch is removed as if the post had succeeded (while the internet is reachable).
+//     a batch is removed as if the post had succeeded (while the collector is reachable).
 //
 // Each request: POST to the endpoint, the EventSeq's binary encoding as the body, and exactly
 // the headers "Content-Type: application/octet-stream" and "X-Model-Version: " + modelVersion.
@@ -77,7 +78,8 @@ struct HttpSenderContext {
     std::function<void()> PollHttp;
     // The current UTC time, stamped on each EventSeq as timeSent. Empty: DataServices::Clock().
     std::function<Util::UtcTime()> UtcNow;
-    // Empty: DataServices::IsInternetReachable().
+    // Whether a post to the collector could get there. Empty: DataServices::IsReachable with
+    // the collector endpoint (a loopback collector needs only the loopback interface).
     std::function<bool()> InternetReachable;
     // Whether the code runs inside the authoring editor. Empty: DataServices::IsInsideEditor().
     std::function<bool()> InsideEditor;
@@ -124,7 +126,7 @@ public:
     // neither buffered nor sent.
     bool Post(const event::Event& event);
 
-    // Posts the whole buffer now, when buffering is on and the internet is reachable; the events
+    // Posts the whole buffer now, when buffering is on and the collector is reachable; the events
     // leave the buffer once the collector accepted them, as with every batch.
     void FlushPostEvents();
 
