@@ -132,9 +132,10 @@ public:
 
     // For the app at quit, after the client's quit flush: runs the HTTP client (PollHttp) until
     // every post of this sender in flight has finished and been handled as usual, or
-    // `maxSeconds` of real time have passed. When the quit flush found a batch in flight, the
-    // events still buffered once it is handled are flushed once more within the same time.
-    // True when no post is left in flight. Dry runs are not waited for.
+    // `maxSeconds` of real time have passed. Only when the quit flush found an earlier batch in
+    // flight (and so sent nothing itself) are the events still buffered once that batch is
+    // handled flushed once more within the same time; a quit flush that was sent and failed is
+    // not sent again. True when no post is left in flight. Dry runs are not waited for.
     bool FinishPendingPosts(double maxSeconds);
 
     bool BufferEnabled() const { return eventBuffer != nullptr; }
@@ -180,7 +181,8 @@ private:
 
     void CreateBuffer();
     void PostSingleEvent(const event::Event& event);
-    void PostEventsFromBuffer();
+    enum class BatchStart { Posted, SkippedInFlight, NothingToPost };
+    BatchStart PostEventsFromBuffer();
     // Starts the post (or the dry run) of eventSeq as post `postId`; `guard` is the running
     // batch's, empty for a single event.
     void PostEventSeq(std::uint64_t postId, std::optional<PostingGuard> guard);
@@ -217,6 +219,8 @@ private:
     std::uint64_t postingId = 0;
     std::int64_t postingBatchEnd = 0;
     std::uint64_t nextPostId = 1;
+    // Whether the latest FlushPostEvents was skipped because a batch was in flight.
+    bool lastFlushFoundBatchInFlight = false;
     std::vector<PendingPost> pending;
     std::vector<engine::RoutineHandle> routines;
 };
