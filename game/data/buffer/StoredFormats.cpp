@@ -27,8 +27,20 @@ std::string_view Trim(std::string_view text) {
 std::string ToJson(const google::protobuf::Message& message) {
     // The default options give the one-line form with declared names; printing cannot fail for
     // this schema (it has no Any, map or enum fields), so the status carries nothing to act on.
+    std::string printed;
+    (void)google::protobuf::util::MessageToJsonString(message, &printed);
+    // '#' can only stand inside a string here (names, numbers and punctuation never hold one),
+    // where the escape reads back as the same character. No backslash of the printed text can
+    // pair with the escape's own: every one already belongs to an escape of its own.
     std::string json;
-    (void)google::protobuf::util::MessageToJsonString(message, &json);
+    json.reserve(printed.size());
+    for (const char c : printed) {
+        if (c == '#') {
+            json += HASH_ESCAPE;
+        } else {
+            json += c;
+        }
+    }
     return json;
 }
 

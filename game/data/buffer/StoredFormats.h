@@ -7,7 +7,9 @@
 //            a base-128 varint followed by that many bytes of the Event's binary encoding
 //   text     one Event per line in the protocol-buffer JSON mapping, each line ended by "\n"
 //   prefs    the JSON forms of the events joined by "#!#", nothing before the first or after the
-//            last; the empty text when there is no event
+//            last; the empty text when there is no event. The JSON forms hold no '#' (ToJson
+//            writes it as \u0023), so no event's own text can form a separator; text stored
+//            before that holds '#' as is and reads the same wherever it forms no separator
 //
 // Readers never fail as a whole: a piece that cannot be read is described in `Errors` and the
 // rest is read on. None of them throws or logs.
@@ -22,9 +24,12 @@
 
 namespace Nox::Data::Buffer {
 
-// Separator of the prefs form. It is not escaped: an event whose JSON form contains it splits
-// there when the text is read back, and the pieces fail to parse.
+// Separator of the prefs form. ToJson never writes '#', so a separator never stands inside an
+// event's text.
 inline constexpr std::string_view PREFS_SEPARATOR = "#!#";
+
+// How ToJson writes '#' inside a string.
+inline constexpr std::string_view HASH_ESCAPE = "\\u0023";
 
 // Line terminator of the text form.
 inline constexpr std::string_view TEXT_LINE_TERMINATOR = "\n";
@@ -32,7 +37,8 @@ inline constexpr std::string_view TEXT_LINE_TERMINATOR = "\n";
 // ---- One event -------------------------------------------------------------------------------
 
 // The message in the library's proto3 JSON mapping on one line: declared field names, default
-// values left out, int64 as quoted decimal text, no white space.
+// values left out, int64 as quoted decimal text, no white space, and '#' written as \u0023
+// (it parses back as '#').
 std::string ToJson(const google::protobuf::Message& message);
 
 // An Event parsed from its JSON form, or the parser's message.

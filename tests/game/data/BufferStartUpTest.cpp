@@ -170,6 +170,11 @@ TEST(BufferPrefs, StartUpDropsBadPiecesFromTheStoredText) {
          {},
          " " + a + "\n#!#\t" + b + " "},
         {"no text at all", "", "", {}, ""},
+        {"'#' as is in a value, as earlier builds wrote it",
+         R"({"name":"a#b"}#!#{"name":"c#"})",
+         "a#b,c#",
+         {},
+         R"({"name":"a#b"}#!#{"name":"c#"})"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -219,19 +224,30 @@ TEST(BufferPrefs, ClearRemovesThePiecesOfTheOldestEvents) {
                   "Prefs buffer, removing entries from the StringBuilder: removed 1 and kept 1"}));
 }
 
-// The separator is not escaped, yet an event whose text holds it still comes off as one piece.
-TEST(BufferPrefs, AnEventHoldingTheSeparatorComesOffWhole) {
+// '#' in an event's text is stored as \u0023, so an event whose name holds the separator never
+// splits: it reads back whole after a restart and comes off as one piece.
+TEST(BufferPrefs, AnEventHoldingTheSeparatorReadsBackWhole) {
     BufferHarness harness;
-    auto buffer = harness.Make(StoreKind::Prefs);
-    for (const auto* name : {"A", "x#!#y", "B"}) {
-        buffer->Add(MakeEvent(name));
+    const auto stored = [&] { return harness.Preferences().GetString(BufferPrefs::PREFS_KEY); };
+    {
+        auto buffer = harness.Make(StoreKind::Prefs);
+        for (const auto* name : {"A", "x#!#y", "B#"}) {
+            buffer->Add(MakeEvent(name));
+        }
     }
+    const auto x = Json("x#!#y");
+    EXPECT_EQ(x.find('#'), std::string::npos) << x;
+    EXPECT_NE(x.find(R"("name":"x\u0023!\u0023y")"), std::string::npos) << x;
+    EXPECT_EQ(stored(), Json("A") + "#!#" + x + "#!#" + Json("B#"));
+
+    auto buffer = harness.Make(StoreKind::Prefs);
+    EXPECT_EQ(Names(buffer->GetAll(false)), "A,x#!#y,B#");
+    EXPECT_EQ(harness.Errors(), std::vector<std::string>{});
     buffer->Clear(1);
-    EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY),
-              Json("x#!#y") + "#!#" + Json("B"));
+    EXPECT_EQ(stored(), x + "#!#" + Json("B#"));
     buffer->Clear(1);
-    EXPECT_EQ(harness.Preferences().GetString(BufferPrefs::PREFS_KEY), Json("B"));
-    EXPECT_EQ(Names(buffer->GetAll(false)), "B");
+    EXPECT_EQ(stored(), Json("B#"));
+    EXPECT_EQ(Names(harness.Make(StoreKind::Prefs)->GetAll(false)), "B#");
 }
 
 // A write that fails leaves the events and the file as they were, and says why.

@@ -116,6 +116,9 @@ TEST(EventSchema, EncodesFieldsByNumberTypeAndName) {
          "0a030a0162"
          "12020801",
          R"({"events":[{"name":"a"},{"name":"b"}],"timeSent":{"seconds":"1"}})"},
+        {"'#' is written as an escape, also after a backslash",
+         Build<event::EventValue>([](auto& v) { v.set_key("#\\#!#"); }), "0a05235c232123",
+         R"({"key":"\u0023\\\u0023!\u0023"})"},
         {"hardware has subType, software has subtype", Build<event::Device>([](auto& d) {
              d.mutable_hardware()->set_subtype("a");
              d.mutable_software()->set_subtype("b");
@@ -147,7 +150,7 @@ TEST(EventSchema, KeepsUnknownFieldsAfterTheKnownOnes) {
 
 TEST(EventSchema, JsonFormReadsBackToTheSameEvent) {
     event::Event original;
-    original.set_name("level-3");
+    original.set_name("level-3 #!# \\#");
     original.mutable_content();
     original.mutable_time()->set_seconds(1'700'000'000);
     original.mutable_time()->set_nanos(123'456'700);
