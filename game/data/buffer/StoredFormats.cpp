@@ -7,6 +7,8 @@
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/util/json_util.h>
 
+#include "engine/core/JsonDepth.h"
+
 namespace Nox::Data::Buffer {
 
 namespace {
@@ -45,10 +47,17 @@ std::string ToJson(const google::protobuf::Message& message) {
 }
 
 JsonEvent ParseEventJson(std::string_view json) {
+    JsonEvent result;
+    // No event nests anywhere near this deep; the parser never sees text that does (it would
+    // read some of it, nested empty arrays say, as an empty event).
+    if (engine::JsonNestsDeeperThan(json)) {
+        result.Error = "the JSON nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) +
+                       " levels of objects and arrays";
+        return result;
+    }
     // A failure comes back in the result; the library's own message on standard error would only
     // repeat it.
     const google::protobuf::LogSilencer quiet;
-    JsonEvent result;
     event::Event parsed;
     const auto status = google::protobuf::util::JsonStringToMessage(
         google::protobuf::StringPiece(json.data(), json.size()), &parsed);

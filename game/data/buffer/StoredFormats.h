@@ -41,7 +41,8 @@ inline constexpr std::string_view TEXT_LINE_TERMINATOR = "\n";
 // (it parses back as '#').
 std::string ToJson(const google::protobuf::Message& message);
 
-// An Event parsed from its JSON form, or the parser's message.
+// An Event parsed from its JSON form, or the parser's message. Text that nests objects and
+// arrays deeper than engine::MAX_JSON_DEPTH is refused unparsed, whatever else it holds.
 struct JsonEvent {
     std::optional<event::Event> Event;
     std::string Error;

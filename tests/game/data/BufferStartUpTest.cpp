@@ -250,6 +250,72 @@ TEST(BufferPrefs, AnEventHoldingTheSeparatorReadsBackWhole) {
     EXPECT_EQ(Names(harness.Make(StoreKind::Prefs)->GetAll(false)), "B#");
 }
 
+// Stored JSON that nests deeper than any event does is refused before the parser sees it, in
+// both stores that keep JSON: reported like any unreadable entry, its neighbours held.
+class BufferJsonDepth : public ::testing::TestWithParam<StoreKind> {
+protected:
+    // Stores the texts as the kind's stored form: one line each, or pieces joined by "#!#".
+    void Store(const std::vector<std::string>& texts) {
+        std::string joined;
+        for (const auto& text : texts) {
+            if (GetParam() == StoreKind::Prefs) {
+                joined += joined.empty() ? text : "#!#" + text;
+            } else {
+                joined += text + "\n";
+            }
+        }
+        if (GetParam() == StoreKind::Prefs) {
+            harness.Preferences().SetString(BufferPrefs::PREFS_KEY, joined);
+        } else {
+            harness.WriteFile(harness.FileOf(GetParam()), joined);
+        }
+    }
+
+    BufferHarness harness;
+};
+
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST_P(BufferJsonDepth, NestingPastTheLimitIsUnreadableAndItsNeighboursRead) {
+    struct Row {
+        std::string Name;
+        std::string Middle;
+        std::string Held;
+        bool TooDeep;
+    };
+    const std::vector<Row> rows = {
+        {"just past the limit", R"({"eventValues":)" + Nested(257) + "}", "A,B", true},
+        {"far past the limit", Nested(200'000), "A,B", true},
+        {"brackets inside a string do not nest", R"({"name":")" + std::string(1000, '[') + R"("})",
+         "A," + std::string(1000, '[') + ",B", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        harness.ClearLogs();
+        Store({Json("A"), row.Middle, Json("B")});
+
+        auto buffer = harness.Make(GetParam());
+        EXPECT_EQ(Names(buffer->GetAll(false)), row.Held);
+        const auto errors = harness.Errors();
+        ASSERT_EQ(errors.size(), row.TooDeep ? 1U : 0U);
+        if (row.TooDeep) {
+            EXPECT_EQ(
+                errors[0].rfind(std::string(PARSE_ERROR) + "the JSON nests deeper than 256", 0), 0U)
+                << errors[0].substr(0, 200);
+        }
+        EXPECT_TRUE(buffer->Add(MakeEvent("Z")));
+        buffer.reset();
+        EXPECT_EQ(Names(harness.Make(GetParam())->GetAll(false)), row.Held + ",Z");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonStores, BufferJsonDepth,
+                         ::testing::Values(StoreKind::FileText, StoreKind::Prefs),
+                         [](const auto& info) { return KindName(info.param); });
+
 // A write that fails leaves the events and the file as they were, and says why.
 class BufferFileWriteFailure : public ::testing::TestWithParam<StoreKind> {
 protected:
