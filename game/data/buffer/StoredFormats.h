@@ -15,6 +15,7 @@
 // rest is read on. None of them throws or logs.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ JsonEvent ParseEventJson(std::string_view json);
 // Appends one binary record (varint length, then the encoded event) to `out`.
 void AppendBinaryRecord(const event::Event& event, std::string& out);
 
+// Where the readers of the file forms stop, besides the end of their input.
+struct ReadLimits {
+    // Reading stops once this many events are read.
+    std::size_t MaxEvents = SIZE_MAX;
+    // False when the input is only the start of longer stored data: a record or line that the
+    // input's end cuts short is then not damaged, only unread.
+    bool InputIsWhole = true;
+};
+
 // ---- Binary form -----------------------------------------------------------------------------
 
 struct BinaryRecords {
@@ -61,12 +71,16 @@ struct BinaryRecords {
     // the input's size when the input ends inside a record or its length cannot be read; nothing
     // after that point can be read as records.
     std::size_t CompleteLength = 0;
+    // Whether reading stopped before the end of the stored data: at `MaxEvents` with input left,
+    // or at the end of an input that is not whole. Nothing after CompleteLength was judged.
+    bool RestUnread = false;
 };
 
 // Reads records from the start. A complete record that is not a valid Event is reported and
 // skipped by its length, so the records after it still read. A record cut short, or a length
-// prefix that is cut short or malformed, is reported once and ends the reading.
-BinaryRecords ReadBinaryRecords(std::string_view bytes);
+// prefix that is cut short or malformed, is reported once and ends the reading (unless the input
+// is not whole and its end did the cutting: then the rest is unread).
+BinaryRecords ReadBinaryRecords(std::string_view bytes, ReadLimits limits = {});
 
 // ---- Text form -------------------------------------------------------------------------------
 
@@ -83,12 +97,15 @@ struct TextLines {
     // Whether text follows the last terminator and parsed as an event. Text that follows it and
     // does not parse is in `Errors` (last) and reads as a line cut short.
     bool UnterminatedLineParsed = false;
+    // Whether reading stopped before the end of the stored data: at `MaxEvents` with text left,
+    // or at the end of a text that is not whole. Nothing after TerminatedLength was judged.
+    bool RestUnread = false;
 };
 
 // Reads every line: split at "\n" (a line may end in "\r", which the JSON parser takes as white
 // space); an empty line is a line that fails to parse. The text after the last terminator is a
-// line when it is not empty.
-TextLines ReadTextLines(std::string_view text);
+// line when it is not empty and the text is whole.
+TextLines ReadTextLines(std::string_view text, ReadLimits limits = {});
 
 // ---- Prefs form ------------------------------------------------------------------------------
 
