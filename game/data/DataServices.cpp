@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/platform/device/PlatformInfo.h"
+#include "engine/platform/http/LoopbackAddress.h"
 
 namespace Nox::Data {
 
@@ -33,8 +34,11 @@ void DataServices::SetDataFolder(std::optional<engine::platform::DataFolder> fol
     dataFolder = std::move(folder);
 }
 
-bool DataServices::IsInternetReachable() {
-    return engine::platform::PlatformInfo::Current().IsInternetReachable();
+bool DataServices::IsReachable(std::string_view url) {
+    using engine::platform::NetworkDestination;
+    const auto destination = engine::platform::IsLoopbackUrl(url) ? NetworkDestination::ThisMachine
+                                                                  : NetworkDestination::Anywhere;
+    return engine::platform::PlatformInfo::Current().IsReachable(destination);
 }
 
 bool DataServices::IsInsideEditor() {

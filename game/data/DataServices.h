@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
@@ -34,8 +35,9 @@ public:
     // Empty: the per-user default (DataFolder::Resolve with no override), as the app resolves it.
     static void SetDataFolder(std::optional<engine::platform::DataFolder> folder);
 
-    // PlatformInfo::Current().IsInternetReachable().
-    static bool IsInternetReachable();
+    // Whether a request to `url` could get there: PlatformInfo::Current().IsReachable, asked
+    // for this machine when the URL's host is a loopback address and for anywhere otherwise.
+    static bool IsReachable(std::string_view url);
     // PlatformInfo::Current().IsInsideEditor().
     static bool IsInsideEditor();
     // PlatformInfo::Current()'s app version text.

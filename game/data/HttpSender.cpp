@@ -135,10 +135,11 @@ bool HttpSender::Post(const event::Event& event) {
 }
 
 void HttpSender::FlushPostEvents() {
+    lastFlushFoundBatchInFlight = false;
     if (!eventBuffer || !IsInternetReachable()) {
         return;
     }
-    PostEventsFromBuffer();
+    lastFlushFoundBatchInFlight = PostEventsFromBuffer() == BatchStart::SkippedInFlight;
 }
 
 std::int32_t HttpSender::PostingNumberOfEvents() const {
@@ -163,10 +164,10 @@ void HttpSender::PostSingleEvent(const event::Event& event) {
 // 2. Mark the batch as running and remember where it ends in the buffer's removal count, so
 //    success removes exactly these events whatever the buffer drops or takes in meanwhile.
 // 3. Take the events out without removing them, stamp timeSent, post.
-void HttpSender::PostEventsFromBuffer() {
+HttpSender::BatchStart HttpSender::PostEventsFromBuffer() {
     if (isPostingBufferEvents) {
         Debug("Currently posting buffer events, skipping this round");
-        return;
+        return BatchStart::SkippedInFlight;
     }
     const auto count = eventBuffer->NumberOfEvents();
     if (DebugEnabled()) {
@@ -174,11 +175,11 @@ void HttpSender::PostEventsFromBuffer() {
     }
     if (count == 0) {
         Debug("Buffer was empty, not posting");
-        return;
+        return BatchStart::NothingToPost;
     }
     if (!IsDryRun() && sdkBuildConfig.dataEndpoint.empty()) {
         Debug("No collector endpoint is set, the events stay in the buffer");
-        return;
+        return BatchStart::NothingToPost;
     }
     isPostingBufferEvents = true;
     postingId = nextPostId++;
@@ -187,6 +188,7 @@ void HttpSender::PostEventsFromBuffer() {
     eventSeq = eventBuffer->GetAll(false);
     *eventSeq.mutable_timesent() = Util::TimestampUtil::ToTimestamp(UtcNow());
     PostEventSeq(postingId, std::move(guard));
+    return BatchStart::Posted;
 }
 
 void HttpSender::PostEventSeq(std::uint64_t postId, std::optional<PostingGuard> guard) {
@@ -290,8 +292,10 @@ void HttpSender::EndBatchPost(std::uint64_t postId) {
 bool HttpSender::FinishPendingPosts(double maxSeconds) {
     const double start = RealSeconds();
     // The quit flush is skipped while an earlier batch is in flight (a start-up post, say);
-    // once that one is handled, the rest goes out within the same grace period.
-    bool flushedAfterwards = false;
+    // once that one is handled, the rest goes out within the same grace period. A quit flush
+    // that went out itself is not sent again: a collector that refused it once gets one request
+    // per quit, not two.
+    bool flushedAfterwards = !lastFlushFoundBatchInFlight;
     while (true) {
         PollHttp();
         std::vector<std::uint64_t> finished;
@@ -337,7 +341,7 @@ bool HttpSender::IsDryRun() const {
 
 bool HttpSender::IsInternetReachable() const {
     return context.InternetReachable ? context.InternetReachable()
-                                     : DataServices::IsInternetReachable();
+                                     : DataServices::IsReachable(sdkBuildConfig.dataEndpoint);
 }
 
 Util::UtcTime HttpSender::UtcNow() const {

@@ -7,7 +7,8 @@
 //     due (a forced flush after a restart, `bufferEvents` held, or `bufferSeconds` of game time
 //     since its timer restarted), every buffered event goes out as one batch;
 //   - FlushPostEvents (the app goes to the background or quits, after a heartbeat): the whole
-//     buffer goes out, only while the internet is reachable;
+//     buffer goes out, only while the collector is reachable (a loopback collector while the
+//     loopback interface is up, any other while some other interface leads off the machine);
 //   - at start-up, when the buffer holds events from an earlier run;
 //   - Post with buffering off: the event goes out on its own, as an EventSeq of one.
 //
@@ -26,7 +27,7 @@
 //     stay in the buffer, single events are dropped.
 //   - Inside the authoring editor, unless DataClientConfig::trackingEnabledInEditor is set, a
 //     post is a dry run: nothing is sent, and after simulateWwwCallDuration seconds of game time
-//     a batch is removed as if the post had succeeded (while the internet is reachable).
+//     a batch is removed as if the post had succeeded (while the collector is reachable).
 //
 // Each request: POST to the endpoint, the EventSeq's binary encoding as the body, and exactly
 // the headers "Content-Type: application/octet-stream" and "X-Model-Version: " + modelVersion.
@@ -77,7 +78,8 @@ struct HttpSenderContext {
     std::function<void()> PollHttp;
     // The current UTC time, stamped on each EventSeq as timeSent. Empty: DataServices::Clock().
     std::function<Util::UtcTime()> UtcNow;
-    // Empty: DataServices::IsInternetReachable().
+    // Whether a post to the collector could get there. Empty: DataServices::IsReachable with
+    // the collector endpoint (a loopback collector needs only the loopback interface).
     std::function<bool()> InternetReachable;
     // Whether the code runs inside the authoring editor. Empty: DataServices::IsInsideEditor().
     std::function<bool()> InsideEditor;
@@ -124,15 +126,16 @@ public:
     // neither buffered nor sent.
     bool Post(const event::Event& event);
 
-    // Posts the whole buffer now, when buffering is on and the internet is reachable; the events
+    // Posts the whole buffer now, when buffering is on and the collector is reachable; the events
     // leave the buffer once the collector accepted them, as with every batch.
     void FlushPostEvents();
 
     // For the app at quit, after the client's quit flush: runs the HTTP client (PollHttp) until
     // every post of this sender in flight has finished and been handled as usual, or
-    // `maxSeconds` of real time have passed. When the quit flush found a batch in flight, the
-    // events still buffered once it is handled are flushed once more within the same time.
-    // True when no post is left in flight. Dry runs are not waited for.
+    // `maxSeconds` of real time have passed. Only when the quit flush found an earlier batch in
+    // flight (and so sent nothing itself) are the events still buffered once that batch is
+    // handled flushed once more within the same time; a quit flush that was sent and failed is
+    // not sent again. True when no post is left in flight. Dry runs are not waited for.
     bool FinishPendingPosts(double maxSeconds);
 
     bool BufferEnabled() const { return eventBuffer != nullptr; }
@@ -178,7 +181,8 @@ private:
 
     void CreateBuffer();
     void PostSingleEvent(const event::Event& event);
-    void PostEventsFromBuffer();
+    enum class BatchStart { Posted, SkippedInFlight, NothingToPost };
+    BatchStart PostEventsFromBuffer();
     // Starts the post (or the dry run) of eventSeq as post `postId`; `guard` is the running
     // batch's, empty for a single event.
     void PostEventSeq(std::uint64_t postId, std::optional<PostingGuard> guard);
@@ -215,6 +219,8 @@ private:
     std::uint64_t postingId = 0;
     std::int64_t postingBatchEnd = 0;
     std::uint64_t nextPostId = 1;
+    // Whether the latest FlushPostEvents was skipped because a batch was in flight.
+    bool lastFlushFoundBatchInFlight = false;
     std::vector<PendingPost> pending;
     std::vector<engine::RoutineHandle> routines;
 };

@@ -40,8 +40,12 @@ PlatformInfo::~PlatformInfo() {
     }
 }
 
+bool PlatformInfo::IsReachable(NetworkDestination destination) const {
+    return internetReachable ? *internetReachable : QueryReachable(destination);
+}
+
 bool PlatformInfo::IsInternetReachable() const {
-    return internetReachable ? *internetReachable : QueryInternetReachable();
+    return IsReachable(NetworkDestination::Anywhere);
 }
 
 PlatformInfo& PlatformInfo::Current() {

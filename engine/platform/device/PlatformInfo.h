@@ -4,9 +4,10 @@
 //
 // A PlatformInfo made without settings describes this build on this machine: the web player
 // ("web"), the build's app version, the host's operating system, no maker, model or user agent,
-// not inside the editor, and the internet reachable whenever a network interface other than
-// loopback is up. Each of those is a setting, so a test can run as a phone with made-up facts,
-// as the editor, as an unsupported platform, or offline.
+// not inside the editor, and reachability asked of the network interfaces (NetworkReachability.h:
+// this machine while loopback is up, anywhere else while an interface other than loopback is). Each
+// of those is a setting, so a test can run as a phone with made-up facts, as the editor, as an
+// unsupported platform, or offline.
 //
 // The facts are gathered once, when the info is made, and never change during the run;
 // reachability is asked of the system at every call unless a setting fixes it.
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "engine/platform/device/DeviceFacts.h"
+#include "engine/platform/device/NetworkReachability.h"
 
 namespace engine::platform {
 
@@ -38,7 +40,8 @@ struct PlatformSettings {
     std::string UserAgent;
     // Default: true exactly when Platform is "editor".
     std::optional<bool> InsideEditor;
-    // Default: ask the system at every call (QueryInternetReachable).
+    // Default: ask the system at every call (QueryReachable). A value fixes the answer for
+    // every destination, this machine included.
     std::optional<bool> InternetReachable;
 };
 
@@ -54,9 +57,12 @@ public:
     // True when the code runs inside the authoring editor; never in the game itself.
     bool IsInsideEditor() const { return insideEditor; }
 
+    // Whether a request to `destination` could get there (see NetworkReachability.h).
+    bool IsReachable(NetworkDestination destination) const;
+    // IsReachable(NetworkDestination::Anywhere).
     bool IsInternetReachable() const;
-    // Fixes the answer of IsInternetReachable (tests going offline and back); an empty optional
-    // makes it ask the system again.
+    // Fixes the answer of IsReachable for every destination (tests going offline and back); an
+    // empty optional makes it ask the system again.
     void SetInternetReachable(std::optional<bool> reachable) { internetReachable = reachable; }
 
     static PlatformInfo& Current();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
-#include "game/data/buffer/BufferBase.h"
+#include "game/data/buffer/BufferFile.h"
 
 namespace engine::platform {
 class DataFolder;
@@ -15,13 +15,13 @@ namespace Nox::Data::Buffer {
 // folder: records with no header or trailer, each the varint length of one encoded Event followed
 // by its bytes (StoredFormats.h).
 //
-// Start-up reads every record. A complete record that does not parse is reported as an error and
-// not held (the file keeps it until the next rewrite); a record cut short at the end of the file,
-// as a kill in the middle of an append leaves it, is reported and cut off the file before
-// anything is appended, so the records appended later stay readable. Removals write the whole new
-// content beside the file and rename it over the old one, so a kill keeps either the old or the
-// new content.
-class BufferFileBinary final : public BufferBase {
+// Start-up reads the records (within BufferFile's limits). A complete record that does not parse
+// is reported as an error and not held (the file keeps it until the next rewrite); a record cut
+// short at the end of the file, as a kill in the middle of an append leaves it, is reported and
+// cut off the file before anything is appended, so the records appended later stay readable.
+// Removals write the whole new content beside the file and rename it over the old one, so a kill
+// keeps either the old or the new content.
+class BufferFileBinary final : public BufferFile {
 public:
     static constexpr const char* FILE_NAME = "NoxDataBuffer.bin";
 
@@ -30,16 +30,9 @@ public:
                      std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
                      BufferContext context = {});
 
-    // Full path of the file.
-    const std::filesystem::path& Path() const { return path; }
-
 private:
     void Init(const engine::platform::DataFolder& dataFolder);
-    bool WriteAppended(const event::Event& event) override;
-    bool WriteWithoutOldest(std::int32_t count) override;
-    bool WriteEmpty() override;
-
-    std::filesystem::path path;
+    void Encode(const event::Event& event, std::string& out) const override;
 };
 
 }  // namespace Nox::Data::Buffer

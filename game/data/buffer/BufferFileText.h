@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
-#include "game/data/buffer/BufferBase.h"
+#include "game/data/buffer/BufferFile.h"
 
 namespace engine::platform {
 class DataFolder;
@@ -15,13 +15,14 @@ namespace Nox::Data::Buffer {
 // folder: UTF-8 text, one Event per line in the protocol-buffer JSON form, each line ended by
 // "\n" (StoredFormats.h).
 //
-// Start-up parses every line. A line that does not parse is reported as an error with its text
-// and not held (the file keeps it until the next rewrite). When the file does not end with a line
-// terminator, as a kill in the middle of an append leaves it, the last line is cut off when it
-// does not parse and given its terminator when it does, before anything is appended, so the next
-// line never runs into it. Removals write the whole new content beside the file and rename it
-// over the old one, so a kill keeps either the old or the new content.
-class BufferFileText final : public BufferBase {
+// Start-up parses the lines (within BufferFile's limits). A line that does not parse is reported
+// as an error with its text and not held (the file keeps it until the next rewrite). When the
+// file does not end with a line terminator, as a kill in the middle of an append leaves it, the
+// last line is cut off when it does not parse and given its terminator when it does, before
+// anything is appended, so the next line never runs into it. Removals write the whole new content
+// beside the file and rename it over the old one, so a kill keeps either the old or the new
+// content.
+class BufferFileText final : public BufferFile {
 public:
     static constexpr const char* FILE_NAME = "NoxDataBuffer.txt";
 
@@ -30,16 +31,9 @@ public:
                    std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
                    BufferContext context = {});
 
-    // Full path of the file.
-    const std::filesystem::path& Path() const { return path; }
-
 private:
     void Init(const engine::platform::DataFolder& dataFolder);
-    bool WriteAppended(const event::Event& event) override;
-    bool WriteWithoutOldest(std::int32_t count) override;
-    bool WriteEmpty() override;
-
-    std::filesystem::path path;
+    void Encode(const event::Event& event, std::string& out) const override;
 };
 
 }  // namespace Nox::Data::Buffer

@@ -20,8 +20,8 @@ namespace Nox::Data::Buffer {
 // The stored text always holds exactly the held events, piece for piece: a piece that does not
 // parse at start-up is reported as an error with its text and dropped from the stored value at
 // once, so removing the oldest n events always removes their n pieces. Each held event's piece is
-// tracked by its length, so an event whose own JSON contains "#!#" still comes off as one piece
-// (it cannot be read back after a restart: the separator is not escaped).
+// tracked by its length. An event's JSON form never holds '#' (ToJson writes \u0023), so an
+// event whose text holds "#!#" stays one piece and reads back whole after a restart.
 //
 // Writes go to the preference store's memory and never fail; the store saves them to its file
 // at the end of the frame.

@@ -1,5 +1,6 @@
 #include "game/data/buffer/FileOperations.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -19,18 +20,22 @@ std::string Describe(std::string_view action, const std::filesystem::path& path,
 // Closes the descriptor on every path out of a step.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    Descriptor() = default;
+    ~Descriptor() { Reset(-1); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     Descriptor(Descriptor&&) = delete;
     Descriptor& operator=(Descriptor&&) = delete;
 
     [[nodiscard]] int Get() const { return fd; }
+
+    // Closes the one held, if any, and holds `newFd`.
+    void Reset(int newFd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = newFd;
+    }
 
     // Closes now, so a failing close (a deferred write error) is reported; 0 or errno.
     int Close() {
@@ -40,7 +45,7 @@ public:
     }
 
 private:
-    int fd;
+    int fd = -1;
 };
 
 // Writes every byte, going on after short writes and interrupts; 0 or errno.
@@ -58,6 +63,33 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Opens the regular file at `path` with `flags`, never waiting (a FIFO without a writer opens at
+// once for reading, and one without a reader fails for writing). Anything but a regular file is
+// closed again unread and reported; `notRegular` then says so.
+FileError OpenRegular(const std::filesystem::path& path, int flags, Descriptor& file,
+                      bool* notRegular = nullptr) {
+    file.Reset(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (file.Get() < 0) {
+        const int error = errno;
+        if (notRegular != nullptr && error == ENXIO) {
+            *notRegular = true;
+        }
+        return Describe("Unable to open", path, error);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return Describe("Unable to open", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        file.Reset(-1);
+        if (notRegular != nullptr) {
+            *notRegular = true;
+        }
+        return "Unable to open " + path.string() + ": not a regular file";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool Exists(const std::filesystem::path& path) {
@@ -65,36 +97,45 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, error);
 }
 
-FileError ReadFile(const std::filesystem::path& path, std::string& content) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        return Describe("Unable to open", path, errno);
+FileStart ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileStart start;
+    Descriptor file;
+    if ((start.Error = OpenRegular(path, O_RDONLY, file, &start.NotRegular))) {
+        return start;
     }
-    content.clear();
     struct stat info {};
     if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
+        start.Content.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     }
     std::array<char, 1 << 16> chunk{};
     while (true) {
-        const auto got = ::read(file.Get(), chunk.data(), chunk.size());
+        // One byte past the limit tells whether the file holds more.
+        const auto wanted = std::min(chunk.size(), maxBytes + 1 - start.Content.size());
+        const auto got = ::read(file.Get(), chunk.data(), wanted);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return Describe("Unable to read", path, errno);
+            start.Error = Describe("Unable to read", path, errno);
+            start.Content.clear();
+            return start;
         }
         if (got == 0) {
-            return std::nullopt;
+            return start;
         }
-        content.append(chunk.data(), static_cast<std::size_t>(got));
+        start.Content.append(chunk.data(), static_cast<std::size_t>(got));
+        if (start.Content.size() > maxBytes) {
+            start.Content.resize(maxBytes);
+            start.Whole = false;
+            return start;
+        }
     }
 }
 
 FileError CreateEmptyFile(const std::filesystem::path& path) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (file.Get() < 0) {
-        return Describe("Unable to create", path, errno);
+    Descriptor file;
+    if (auto error = OpenRegular(path, O_WRONLY | O_CREAT, file)) {
+        return error;
     }
     if (const int error = file.Close()) {
         return Describe("Unable to create", path, error);
@@ -103,9 +144,9 @@ FileError CreateEmptyFile(const std::filesystem::path& path) {
 }
 
 FileError AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (file.Get() < 0) {
-        return Describe("Unable to open", path, errno);
+    Descriptor file;
+    if (auto error = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, file)) {
+        return error;
     }
     // The size before the write is where a failed write is cut back to, so a half-written record
     // never sits in front of the records appended after it.
@@ -126,9 +167,9 @@ FileError AppendToFile(const std::filesystem::path& path, std::string_view bytes
 FileError ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const auto temporary = TemporaryPathFor(path);
     {
-        Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (file.Get() < 0) {
-            return Describe("Unable to create", temporary, errno);
+        Descriptor file;
+        if (auto error = OpenRegular(temporary, O_WRONLY | O_CREAT | O_TRUNC, file)) {
+            return error;
         }
         int error = WriteAll(file.Get(), bytes);
         if (error == 0 && ::fsync(file.Get()) != 0) {

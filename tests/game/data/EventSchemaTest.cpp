@@ -1,5 +1,7 @@
 // The wire schema's field numbers, types and names, seen through the bytes and the JSON text the
-// generated classes produce: the collector reads exactly these.
+// generated classes produce: the collector reads exactly these. The checked-in dumps were worked
+// out from the field tables by hand, not printed by this code, so any change of a number, type
+// or name in event.proto fails here.
 
 #include <functional>
 #include <memory>
@@ -7,32 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include <google/protobuf/util/json_util.h>
+#include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
 #include "game/data/buffer/StoredFormats.h"
 #include "game/data/event.pb.h"
+#include "tests/game/data/WireDump.h"
 
 namespace Nox::Data::Buffer::testing {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-    constexpr std::string_view DIGITS = "0123456789abcdef";
-    std::string hex;
-    for (const auto byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        hex += DIGITS[value >> 4];
-        hex += DIGITS[value & 0xF];
-    }
-    return hex;
-}
-
-std::string Bytes(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
-}
+using Nox::Data::testing::Bytes;
+using Nox::Data::testing::Hex;
+using Nox::Data::testing::ReadHexDump;
+using Nox::Data::testing::ReadWireFile;
 
 struct EncodingRow {
     std::string Name;
@@ -116,6 +107,9 @@ TEST(EventSchema, EncodesFieldsByNumberTypeAndName) {
          "0a030a0162"
          "12020801",
          R"({"events":[{"name":"a"},{"name":"b"}],"timeSent":{"seconds":"1"}})"},
+        {"'#' is written as an escape, also after a backslash",
+         Build<event::EventValue>([](auto& v) { v.set_key("#\\#!#"); }), "0a05235c232123",
+         R"({"key":"\u0023\\\u0023!\u0023"})"},
         {"hardware has subType, software has subtype", Build<event::Device>([](auto& d) {
              d.mutable_hardware()->set_subtype("a");
              d.mutable_software()->set_subtype("b");
@@ -130,6 +124,118 @@ TEST(EventSchema, EncodesFieldsByNumberTypeAndName) {
         EXPECT_EQ(Hex(message->SerializeAsString()), row.Hex);
         EXPECT_EQ(ToJson(*message), row.Json);
     }
+}
+
+// Every field of every message set, each text field holding its own name (wire/all_fields.hex
+// and wire/all_fields.json tell field by field what they hold).
+event::EventSeq EveryField() {
+    event::EventSeq sequence;
+    auto& e = *sequence.add_events();
+    e.set_name("name");
+    e.set_type("type");
+    auto& content = *e.mutable_content();
+    content.set_id("id");
+    content.set_type("type");
+    content.set_revision("revision");
+    auto& text = *e.add_eventvalues();
+    text.set_key("key");
+    text.set_stringvalue("stringValue");
+    text.set_numericvalue(-2.5);
+    auto& number = *e.add_eventvalues();
+    number.set_key("half");
+    number.set_numericvalue(0.5);
+    e.mutable_time()->set_seconds(1'796'083'200);
+    e.mutable_time()->set_nanos(123'456'700);
+
+    auto& client = *e.mutable_client();
+    client.set_id("id");
+    client.set_userid("userId");
+    client.set_sessionid("sessionId");
+    auto& device = *client.mutable_device();
+    device.set_ua("ua");
+    auto& hardware = *device.mutable_hardware();
+    hardware.set_type("type");
+    hardware.set_subtype("subType");
+    hardware.set_manufacturer("manufacturer");
+    hardware.set_platform("platform");
+    device.mutable_os()->set_name("name");
+    device.mutable_os()->set_version("version");
+    auto& software = *device.mutable_software();
+    software.set_name("name");
+    software.set_type("type");
+    software.set_subtype("subtype");
+    software.set_version("version");
+    client.set_minutessincelastsession(5'000'000'000);
+    client.set_sessioncount(7);
+    auto& experiment = *client.add_experiments();
+    experiment.set_experimentid("experimentId");
+    experiment.set_variantid("variantId");
+    experiment.set_projectid("projectId");
+    client.add_experiments()->set_experimentid("second");
+
+    auto& product = *e.mutable_product();
+    product.set_name("name");
+    product.set_version("version");
+    product.set_platform("platform");
+    product.set_sdkname("sdkName");
+    product.set_sdkversion("sdkVersion");
+    product.set_url("url");
+    auto& below = *product.add_triggerposition();
+    below.set_index(-2);
+    below.set_name("below");
+    auto& first = *product.add_triggerposition();
+    first.set_index(1);
+    first.set_name("first");
+    product.set_family("family");
+    product.set_viewid("viewId");
+    product.set_previousviewid("previousViewId");
+    product.set_viewtype("viewType");
+    product.set_previousviewtype("previousViewType");
+
+    auto& referrer = *e.mutable_referrer();
+    referrer.set_url("url");
+    referrer.set_medium("medium");
+    referrer.set_source("source");
+    referrer.set_campaign("campaign");
+    referrer.set_term("term");
+    referrer.set_content("content");
+    referrer.set_clickid("clickid");
+
+    sequence.add_events()->set_name("second");
+    sequence.mutable_timesent()->set_seconds(-1);
+    sequence.mutable_timesent()->set_nanos(999'999'900);
+    return sequence;
+}
+
+std::string WithoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+TEST(EventSchema, EveryFieldEncodesAsTheCheckedInDumps) {
+    const auto sequence = EveryField();
+    EXPECT_EQ(Hex(sequence.SerializeAsString()), Hex(ReadHexDump("all_fields.hex")));
+    EXPECT_EQ(ToJson(sequence), WithoutLineEnd(ReadWireFile("all_fields.json")));
+}
+
+TEST(EventSchema, TheCheckedInDumpsDecodeToEveryField) {
+    const auto expected = EveryField();
+    google::protobuf::util::MessageDifferencer differencer;
+    std::string differences;
+    differencer.ReportDifferencesToString(&differences);
+
+    event::EventSeq fromBytes;
+    ASSERT_TRUE(fromBytes.ParseFromString(ReadHexDump("all_fields.hex")));
+    EXPECT_TRUE(differencer.Compare(expected, fromBytes)) << differences;
+    differences.clear();
+
+    event::EventSeq fromJson;
+    const auto status =
+        google::protobuf::util::JsonStringToMessage(ReadWireFile("all_fields.json"), &fromJson);
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_TRUE(differencer.Compare(expected, fromJson)) << differences;
 }
 
 // Fields of numbers this schema does not know survive a parse and are written again after the
@@ -147,7 +253,7 @@ TEST(EventSchema, KeepsUnknownFieldsAfterTheKnownOnes) {
 
 TEST(EventSchema, JsonFormReadsBackToTheSameEvent) {
     event::Event original;
-    original.set_name("level-3");
+    original.set_name("level-3 #!# \\#");
     original.mutable_content();
     original.mutable_time()->set_seconds(1'700'000'000);
     original.mutable_time()->set_nanos(123'456'700);

@@ -55,35 +55,56 @@ private:
     std::deque<sockaddr_storage> addresses;
 };
 
-TEST(NetworkReachability, NeedsALiveInterfaceWithAnAddressOffThisMachine) {
+// Each list is asked for both destinations: this machine needs a live loopback interface, any
+// other address a live interface with an address that leads off this machine.
+TEST(NetworkReachability, EachDestinationNeedsItsOwnKindOfLiveInterface) {
     struct Row {
         const char* name;
         std::vector<Interface> interfaces;
-        bool reachable;
+        bool thisMachine;
+        bool anywhere;
     };
     const Row rows[] = {
-        {"no interfaces", {}, false},
+        {"no interfaces", {}, false, false},
         {"loopback only",
          {{"lo", LIVE | IFF_LOOPBACK, "127.0.0.1"}, {"lo", LIVE | IFF_LOOPBACK, "::1"}},
+         true,
          false},
+        {"loopback with only its IPv6 address", {{"lo", LIVE | IFF_LOOPBACK, "::1"}}, true, false},
+        // A fresh network namespace: lo is listed, down and without addresses.
+        {"loopback down", {{"lo", IFF_LOOPBACK, ""}}, false, false},
+        {"loopback down with its address", {{"lo", IFF_LOOPBACK, "127.0.0.1"}}, false, false},
+        {"loopback up without an address", {{"lo", LIVE | IFF_LOOPBACK, ""}}, false, false},
         {"ethernet with an IPv4 address",
          {{"lo", LIVE | IFF_LOOPBACK, "127.0.0.1"}, {"eth0", LIVE, "192.168.1.20"}},
+         true,
          true},
-        {"wireless with a global IPv6 address", {{"wlan0", LIVE, "2001:db8::20"}}, true},
-        {"interface down", {{"eth0", IFF_RUNNING, "192.168.1.20"}}, false},
-        {"interface up without a carrier", {{"eth0", IFF_UP, "192.168.1.20"}}, false},
-        {"interface without an address", {{"eth0", LIVE, ""}}, false},
-        {"only an IPv6 link-local address", {{"eth0", LIVE, "fe80::1"}}, false},
-        {"only an IPv4 link-local address", {{"eth0", LIVE, "169.254.10.1"}}, false},
-        {"a loopback address on a non-loopback interface", {{"dummy0", LIVE, "127.0.0.2"}}, false},
+        {"ethernet up, loopback down",
+         {{"lo", IFF_LOOPBACK, ""}, {"eth0", LIVE, "192.168.1.20"}},
+         false,
+         true},
+        {"wireless with a global IPv6 address", {{"wlan0", LIVE, "2001:db8::20"}}, false, true},
+        {"interface down", {{"eth0", IFF_RUNNING, "192.168.1.20"}}, false, false},
+        {"interface up without a carrier", {{"eth0", IFF_UP, "192.168.1.20"}}, false, false},
+        {"interface without an address", {{"eth0", LIVE, ""}}, false, false},
+        {"only an IPv6 link-local address", {{"eth0", LIVE, "fe80::1"}}, false, false},
+        {"only an IPv4 link-local address", {{"eth0", LIVE, "169.254.10.1"}}, false, false},
+        {"a loopback address on a non-loopback interface",
+         {{"dummy0", LIVE, "127.0.0.2"}},
+         false,
+         false},
         {"link-local first, a real address later",
          {{"eth0", LIVE, "fe80::1"}, {"eth0", LIVE, "10.1.2.3"}},
+         false,
          true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const InterfaceList list(row.interfaces);
-        EXPECT_EQ(HasRoutableInterface(list.First()), row.reachable);
+        EXPECT_EQ(HasRoutableInterface(list.First()), row.anywhere);
+        EXPECT_EQ(HasLiveLoopbackInterface(list.First()), row.thisMachine);
+        EXPECT_EQ(CanReach(list.First(), NetworkDestination::Anywhere), row.anywhere);
+        EXPECT_EQ(CanReach(list.First(), NetworkDestination::ThisMachine), row.thisMachine);
     }
 }
 

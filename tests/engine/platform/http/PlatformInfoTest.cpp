@@ -96,8 +96,10 @@ TEST(PlatformInfo, ReachabilitySettingOverridesTheSystemAndCanBeFlipped) {
     offline.InternetReachable = false;
     PlatformInfo info(offline);
     EXPECT_FALSE(info.IsInternetReachable());
+    EXPECT_FALSE(info.IsReachable(NetworkDestination::ThisMachine)) << "offline is offline";
     info.SetInternetReachable(true);
     EXPECT_TRUE(info.IsInternetReachable());
+    EXPECT_TRUE(info.IsReachable(NetworkDestination::ThisMachine));
     info.SetInternetReachable(false);
     EXPECT_FALSE(info.IsInternetReachable());
 }

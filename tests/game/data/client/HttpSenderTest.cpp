@@ -265,6 +265,47 @@ TEST_F(HttpSenderTest, QuitGracePeriodFinishesAPendingPostWithoutFrames) {
     }
 }
 
+// At quit the flush goes out once. Only when it found an earlier batch in flight, and so sent
+// nothing itself, does what is still buffered once that batch is handled go out once more.
+TEST_F(HttpSenderTest, QuitSendsTheBufferOnceAndFlushesAgainOnlyAfterABatchInFlight) {
+    struct Row {
+        const char* name;
+        bool batchInFlightAtQuit;
+        int status;
+        std::size_t requests;
+        int heldAfter;
+        std::vector<std::string> secondRequest;
+    };
+    const Row rows[] = {
+        {"the quit flush is accepted", false, 200, 1, 0, {}},
+        {"the quit flush is refused: not posted again", false, 500, 1, 4, {}},
+        {"a batch in flight, then the rest flushed once", true, 200, 2, 0, Sequence(10, 2)},
+        {"a batch in flight, both refused: no third request", true, 500, 2, 12, Sequence(0, 12)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        http.ClearPosts();
+        http.SetDefaultReply(HttpResult::FromStatus(row.status));
+        realSeconds = 0.0;
+        auto& sending = MakeSender();
+        if (row.batchInFlightAtQuit) {
+            PostEvents(0, 10);  // the tenth starts a batch that the quit flush finds in flight
+            PostEvents(10, 2);
+            ASSERT_TRUE(sending.IsPostingBufferEvents());
+        } else {
+            PostEvents(0, 4);
+        }
+        sending.FlushPostEvents();
+
+        EXPECT_TRUE(sending.FinishPendingPosts(2.0));
+        EXPECT_EQ(http.Posts().size(), row.requests);
+        EXPECT_EQ(sending.EventBuffer()->NumberOfEvents(), row.heldAfter);
+        if (row.requests > 1) {
+            EXPECT_EQ(PostedNames(1), row.secondRequest);
+        }
+    }
+}
+
 TEST_F(HttpSenderTest, WithoutBufferingEveryEventIsPostedAlone) {
     struct Row {
         const char* name;

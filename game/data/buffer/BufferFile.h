@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "game/data/buffer/BufferBase.h"
+#include "game/data/buffer/StoredFormats.h"
+
+namespace engine::platform {
+class DataFolder;
+}
+
+namespace Nox::Data::Buffer {
+
+// What the two file stores share: the file's path, the start-up read, and the writes, all made
+// of one stored form of an event (a binary record, a JSON line).
+//
+// Start-up opens only a regular file, without waiting, and reads no more than the hard limit's
+// worth of events or MAX_START_UP_BYTES, whichever ends first. What it leaves unread, and
+// anything other than a regular file in the file's place, is reported; the file is then left
+// untouched until the store's next write, which writes the whole file anew with exactly the
+// held events (so the unread rest goes, and nothing appended ever sits behind it).
+class BufferFile : public BufferBase {
+public:
+    // The most that start-up reads of a file, bytes.
+    static constexpr std::size_t MAX_START_UP_BYTES = std::size_t{4} << 20;
+
+    // Full path of the file.
+    const std::filesystem::path& Path() const { return path; }
+
+protected:
+    BufferFile(std::int32_t limitCount, std::int32_t limitSeconds, std::int32_t hardLimit,
+               std::int32_t hardLimitRemove, BufferContext context);
+
+    // The start of the file's content, as start-up read it.
+    struct StartUpContent {
+        std::string Content;
+        bool Whole = true;  // false when the file holds more than Content
+    };
+
+    // Start-up, first steps: sets the path to `fileName` in `dataFolder`, removes what a killed
+    // replacement left beside it, and makes the folder. Returns the start of the file's content
+    // for the store to read; nothing when there was no file (an empty one is made) or it could
+    // not be read (reported; a file that is not regular is left for the next write).
+    std::optional<StartUpContent> OpenAtStartUp(const engine::platform::DataFolder& dataFolder,
+                                                const char* fileName);
+    // How far the store reads the content that OpenAtStartUp returned.
+    ReadLimits StartUpLimits(const StartUpContent& start) const;
+    // After reading: `restUnread` reports what was left and makes the next write a rewrite.
+    void FinishStartUp(bool restUnread, std::size_t loaded);
+
+    // Appends the stored form of `event` to `out`.
+    virtual void Encode(const event::Event& event, std::string& out) const = 0;
+
+private:
+    bool WriteAppended(const event::Event& event) final;
+    bool WriteWithoutOldest(std::int32_t count) final;
+    bool WriteEmpty() final;
+    // Replaces the file by the stored forms of the held events from `first` on, then `extra`.
+    bool Rewrite(std::size_t first, const event::Event* extra);
+
+    std::filesystem::path path;
+    // The file holds more, or other, than the held events: the next write rewrites it whole.
+    bool rewriteOnNextWrite = false;
+};
+
+}  // namespace Nox::Data::Buffer
