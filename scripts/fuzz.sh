@@ -44,6 +44,7 @@ fuzz_one() {
     options+=(-dict="$dictionary")
   fi
   rm -rf "$dir" && mkdir -p "$dir/corpus" "$findings/$name"
+  touch "$dir/started"
   cp -R "$samples"/. "$dir/corpus/"
   local status=0
   "$program" "$dir/corpus" -max_total_time="$seconds" -timeout="$input_timeout" \
@@ -101,9 +102,8 @@ for line in "${selected[@]}"; do
     echo "   FAILED (exit $status):" \
       "$(grep -m1 -E 'ERROR|runtime error' "$work/$name/log" || echo 'see the log')"
     echo "   log: $work/$name/log"
-    for finding in "$findings/$name"/*; do
-      [ -e "$finding" ] && echo "   input: $finding"
-    done
+    # Only this run's: the folder keeps what earlier runs found.
+    find "$findings/$name" -type f -newer "$work/$name/started" -printf '   input: %p\n'
   fi
 done
 if [ "$failed" -ne 0 ]; then
