@@ -68,7 +68,7 @@ summarise() {
 mapfile -t targets <"$build/fuzz-targets.txt"
 selected=()
 for line in "${targets[@]}"; do
-  IFS=$'\t' read -r name program samples <<<"$line"
+  IFS=$'\t' read -r name _ <<<"$line"
   if [ -n "${PIM_FUZZ_TARGETS:-}" ] && [[ " $PIM_FUZZ_TARGETS " != *" $name "* ]]; then
     continue
   fi
