@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pim need.
-# Idempotent: when every package is already installed it changes nothing.
+# Idempotent: when every package is already installed it changes nothing. Package names given
+# as arguments are installed as well (scripts/fuzz.sh adds the fuzzing toolchain so).
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()
