@@ -102,6 +102,18 @@ int main(int argc, char** argv) {
     ok &= Write(out + "/whoosh.wav", 0.3, [&noise](double t) {
         return 0.5 * noise() * std::sin(PI * t / 0.3);
     });
+    // The elevator's motor: a low buzz that swells in the middle; it is played again and again
+    // while the cabin moves, so each copy starts and ends softly.
+    ok &= Write(out + "/hum.wav", 0.49, [](double t) {
+        const double buzz = 0.5 * std::sin(2 * PI * 98 * t) + 0.3 * std::sin(2 * PI * 196 * t) +
+                            0.15 * std::sin(2 * PI * 294 * t);
+        return buzz * (0.55 + 0.45 * std::sin(PI * t / 0.49));
+    });
+    ok &= Write(out + "/add.wav", 0.3, [](double t) {
+        const double f = t < 0.1 ? 660 : 990;  // a rising fifth
+        const double local = t < 0.1 ? t : t - 0.1;
+        return 0.6 * std::sin(2 * PI * f * t) * std::exp(-local * 14);
+    });
     return ok ? 0 : 1;
 }
 CPP

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/audio/BusSoundAdjuster.h"
+#include "game/audio/ParameterSoundClip.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/PlaySoundGroupEvent.h"
 #include "game/audio/PlaySounds.h"
@@ -13,7 +14,7 @@ namespace Pim::Audio {
 void RegisterAudioTypes(engine::TypeRegistry& types) {
     types.Register<SingleSoundGroup, SoundClip, PlaySoundClip, PlaySounds,
                    PlaySoundGroupEvent::SoundGroupSetting, PlaySoundGroupEvent, BusSoundAdjuster,
-                   SoundTest>();
+                   SoundTest, ParameterSoundClip>();
 }
 
 }  // namespace Pim::Audio

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/audio/BusSoundAdjuster.h"
+#include "game/audio/ParameterSoundClip.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/PlaySoundGroupEvent.h"
 #include "game/audio/PlaySounds.h"
@@ -230,6 +233,63 @@ TEST_F(SoundComponentsTest, SoundTestPlaysEveryFiveSeconds) {
     // Plays at 0, 5 and 10 s; each later play re-tunes the voice that still runs.
     EXPECT_EQ(Count(AudioAction::Play), 1U);
     EXPECT_EQ(Count(AudioAction::Volume), 3U);
+}
+
+// A motor that follows a controller's speed: a frame-by-frame story of what the back end holds
+// after each frame ("voice 1 at 0.50", or "silent"), and how many requests the frame made.
+TEST_F(SoundComponentsTest, ParameterSoundClipFollowsTheParameterAndStartsAgainWhenItEnds) {
+    engine::GameObject& object = engine::GameObject::Create("Elevator");
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(engine::AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "speed", "type": "Float", "default": 0}]})"));
+    auto& hum = object.AddComponent<Audio::ParameterSoundClip>();
+    hum.Animator = &animator;
+    hum.ValueToStrength = 0.5F;
+    hum.Clip.SoundGroups.emplace_back("Motor");
+
+    const auto state = [this] {
+        const auto plays = Backend().RecordsOf(AudioAction::Play);
+        if (plays.empty() || Backend().FindVoice(plays.back().Voice) == nullptr) {
+            return std::string("silent");
+        }
+        char line[48];
+        std::snprintf(line, sizeof line, "voice %u at %.2f", plays.back().Voice,
+                      static_cast<double>(Backend().FindVoice(plays.back().Voice)->Volume));
+        return std::string(line);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        std::string after;
+        std::size_t requests;  // records the frame added
+    };
+    const std::vector<Row> rows = {
+        {"standing still", [] {}, "silent", 0},
+        {"speed 1 starts the hum at half strength", [&] { animator.SetFloat("speed", 1.0F); },
+         "voice 1 at 0.50", 3},  // play, volume, pitch
+        {"a steady speed asks nothing", [] {}, "voice 1 at 0.50", 0},
+        {"going up twice as fast re-tunes the same voice",
+         [&] { animator.SetFloat("speed", -2.0F); }, "voice 1 at 1.00", 2},
+        {"faster than full strength changes nothing", [&] { animator.SetFloat("speed", 4.0F); },
+         "voice 1 at 1.00", 0},
+        {"the recording ends and starts again",
+         [&] { Backend().Finish(Backend().RecordsOf(AudioAction::Play).back().Voice); },
+         "voice 2 at 1.00", 3},
+        {"stopping silences the running voice", [&] { animator.SetFloat("speed", 0.0F); },
+         "voice 2 at 0.00", 1},
+        {"moving again brings it back", [&] { animator.SetFloat("speed", 1.6F); },
+         "voice 2 at 0.80", 2},
+        {"switching off stops it", [&] { hum.SetEnabled(false); }, "silent", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = Backend().Records().size();
+        row.act();
+        Step();
+        EXPECT_EQ(state(), row.after);
+        EXPECT_EQ(Backend().Records().size() - before, row.requests);
+    }
+    EXPECT_EQ(WarningCount(), 0U);
 }
 
 }  // namespace

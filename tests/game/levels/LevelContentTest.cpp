@@ -19,6 +19,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "tests/game/audio/ContentAudio.h"
 #include "tests/game/levels/LevelsFixture.h"
 
 namespace Pim::Levels::testing {
@@ -39,6 +40,8 @@ protected:
     }
 
     std::unique_ptr<engine::Content> content;
+    // The elevator hums.
+    Audio::testing::ContentAudio audio{GetEngine(), content->Catalogue()};
 };
 
 TEST_F(LevelContent, SceneListNamesTheLoadingScreenAndBothLevels) {

@@ -29,6 +29,7 @@
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
+#include "tests/game/audio/ContentAudio.h"
 
 namespace Pim::UI::testing {
 
@@ -45,6 +46,7 @@ protected:
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));
         content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});
+        audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
     }
     void TearDown() override {
         EngineFixture::TearDown();
@@ -154,6 +156,8 @@ public:
 
     Users::DictionaryBackend* backend = nullptr;
     std::unique_ptr<engine::Content> content;
+    // The menu's buttons and screens play the game's sounds.
+    std::unique_ptr<Audio::testing::ContentAudio> audio;
 };
 
 }  // namespace Pim::UI::testing
