@@ -62,6 +62,8 @@ std::optional<KeyCode> FromScancode(SDL_Scancode code) {
             return KeyCode::LeftAlt;
         case SDL_SCANCODE_RALT:
             return KeyCode::RightAlt;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Back;
         default:
             return std::nullopt;
     }

@@ -114,6 +114,12 @@ TEST_F(SdlFeed, KeysByScanCodeWithRepeatsIgnoredTextAndWindowSize) {
     input.Advance(FRAME);
     EXPECT_TRUE(input.GetKeyUp(KeyCode::D));
 
+    // Android's back button and gesture arrive as the AC Back key.
+    feed.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
+    input.Advance(FRAME);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(input.GetKeyDown("Back"));
+
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
