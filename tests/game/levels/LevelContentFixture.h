@@ -1,9 +1,10 @@
 #pragma once
-// The levels fixture over the game's own content folder, with every type the road into a level
-// and back names registered, an empty profile store in memory for the menu, and the input
-// service feeding the user interface as in the game: touches and keys queued on Input() reach
+// The levels fixture over the game's own content folder (or another one), with every type the road
+// into a level and back names registered, an empty profile store in memory for the menu, and the
+// input service feeding the user interface as in the game: touches and keys queued on Input() reach
 // the scenes' buttons and key listeners in the next frame.
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/anim/AnimTypes.h"
@@ -25,7 +26,7 @@ namespace Pim::Levels::testing {
 
 class LevelContentFixture : public LevelsFixture {
 protected:
-    LevelContentFixture() {
+    explicit LevelContentFixture(const std::filesystem::path& root = PIM_CONTENT_ROOT) {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
         engine::ui::RegisterUiTypes(types);
@@ -38,7 +39,7 @@ protected:
         engine::input::Input::SetCurrent(&input);
         GetEngine().AddSystem(input);
         bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
-        content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});
+        content = std::make_unique<engine::Content>(engine::ContentSettings{root});
         SceneList::ReloadAsset();
     }
     void TearDown() override {
