@@ -84,6 +84,11 @@ std::optional<MouseButton> FromSdlButton(Uint8 button) {
 
 }  // namespace
 
+SdlInputFeed::SdlInputFeed(Input& input) : input(input) {
+    // Read by SDL whenever the back button is pressed, so setting it once here is enough.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
 glm::vec2 SdlInputFeed::FromSdlPixels(float x, float y) const {
     return {x, static_cast<float>(input.ScreenSize().y) - y};
 }
