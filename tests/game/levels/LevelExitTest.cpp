@@ -33,12 +33,12 @@ enum class Way { HomeButton, Escape, Back };
 
 class LevelExit : public LevelContentFixture {
 public:
-    // The level's scenes of the shipped list, in level order.
+    // The level scenes of the shipped scene list, in list order.
     static std::vector<std::string> LevelScenes() {
         std::vector<std::string> scenes;
-        for (int level = LevelManager::MinLevel; level <= LevelManager::MaxLevel; ++level) {
-            if (const auto scene = LevelManager::Instance().GetSceneForLevel(level)) {
-                scenes.push_back(*scene);
+        for (const std::string& scene : SceneList::GetScenes()) {
+            if (LevelManager::GetLevel(std::string_view(scene)) != -1) {
+                scenes.push_back(scene);
             }
         }
         return scenes;
@@ -84,7 +84,6 @@ TEST_F(LevelExit, EveryLevelGoesBackToTheMenuByHomeButtonEscapeOrBack) {
             ASSERT_EQ(LoadedScenes(), std::vector<std::string>{level});
             ASSERT_NE(engine::FindObjectOfType<Inputs::BackKey>(), nullptr);
             story.clear();
-            LogSink().Clear();
 
             const glm::vec2 home = HomeButtonRect().Center();
             Press(row.way, home);
