@@ -4,11 +4,13 @@
 // service, as the game's own loop feeds them.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -110,6 +112,27 @@ TEST_F(LevelExit, EveryLevelGoesBackToTheMenuByHomeButtonEscapeOrBack) {
             Press(Way::Escape, home);
             StepSeconds(1.0);
             EXPECT_EQ(story, std::vector<std::string>{});
+        }
+    }
+}
+
+// The way out is written once, in the level template: each level scene places a copy of it and
+// writes none of its parts itself.
+TEST_F(LevelExit, EveryLevelSceneTakesItsWayOutFromTheTemplate) {
+    for (const std::string& level : LevelScenes()) {
+        SCOPED_TRACE(level);
+        const std::optional<std::string> text =
+            content->Catalogue().ReadText(engine::AssetKind::Scene, level);
+        ASSERT_TRUE(text);
+        const auto scene = nlohmann::json::parse(*text, nullptr, false);
+        ASSERT_TRUE(scene.is_object());
+        int copies = 0;
+        for (const auto& object : scene.value("objects", nlohmann::json::array())) {
+            copies += object.value("template", "") == "Level" ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 1);
+        for (const char* part : {"HomeButton", "Pim.Inputs.BackKey", "engine.ui.EventSystem"}) {
+            EXPECT_EQ(text->find(part), std::string::npos) << part;
         }
     }
 }
