@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, KEY_CODE_COUNT> NAMES = {
     "F2",         "F3",          "F4",
     "F5",         "F6",          "F7",
     "F8",         "F9",          "F10",
-    "F11",        "F12"};
+    "F11",        "F12",         "Back"};
 
 struct Alias {
     std::string_view Name;

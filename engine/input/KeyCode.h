@@ -76,6 +76,8 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    // The system's back key: Android's back button or gesture, SDL's AC Back.
+    Back,
     Count,
 };
 

@@ -62,6 +62,8 @@ std::optional<KeyCode> FromScancode(SDL_Scancode code) {
             return KeyCode::LeftAlt;
         case SDL_SCANCODE_RALT:
             return KeyCode::RightAlt;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Back;
         default:
             return std::nullopt;
     }
@@ -81,6 +83,11 @@ std::optional<MouseButton> FromSdlButton(Uint8 button) {
 }
 
 }  // namespace
+
+SdlInputFeed::SdlInputFeed(Input& input) : input(input) {
+    // Read by SDL whenever the back button is pressed, so setting it once here is enough.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
 
 glm::vec2 SdlInputFeed::FromSdlPixels(float x, float y) const {
     return {x, static_cast<float>(input.ScreenSize().y) - y};

@@ -9,6 +9,8 @@
 //  - fingers, with SDL's finger ids mapped to small ones that are reused after lifting;
 //  - typed text (SDL text input, UTF-8);
 //  - window size changes, as the screen size.
+// Making a feed asks SDL to hand the phone's back button and gesture to the game as the key Back
+// (SDL's AC Back), instead of letting the system close the game with it.
 // y is flipped from SDL's top-down pixels to the service's lower-left origin using the screen
 // size, so call SetScreenSize (or let the window-size event do it) before the first event.
 
@@ -25,7 +27,7 @@ class Input;
 
 class SdlInputFeed {
 public:
-    explicit SdlInputFeed(Input& input) : input(input) {}
+    explicit SdlInputFeed(Input& input);
 
     bool MouseActsAsTouch = true;
 

@@ -1,6 +1,7 @@
 #include "game/input/InputTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/input/BackKey.h"
 #include "game/input/BallInput.h"
 #include "game/input/DragCharacter.h"
 #include "game/input/JoystickVector.h"
@@ -18,7 +19,7 @@ void RegisterInputTypes(engine::TypeRegistry& types) {
                                           {"LowerLeft", JoystickPosition::LowerLeft},
                                           {"LowerRight", JoystickPosition::LowerRight}});
     types.Register<PlayerInput, StandardInput, OnScreenControls, DragCharacter, SimpleControls,
-                   BallInput, VirtualJoystick>();
+                   BallInput, VirtualJoystick, BackKey>();
 }
 
 }  // namespace Pim::Inputs

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/Singletons.h"
@@ -71,7 +72,7 @@ std::optional<std::string> LevelManager::GetLevel(int level) {
 int LevelManager::GetLevel(std::string_view sceneName) {
     LevelManager& registry = Instance();
     for (int level = MinLevel; level <= MaxLevel; ++level) {
-        const std::optional<std::string> scene = registry.GetSceneForLevel(level);
+        const std::optional<std::string> scene = registry.FindSceneForLevel(level);
         if (scene && *scene == sceneName) {
             return level;
         }
@@ -82,7 +83,7 @@ int LevelManager::GetLevel(std::string_view sceneName) {
 int LevelManager::GetCurrentLevel() {
     const std::string& active = engine::Engine::Current().Scenes().ActiveScene().Name();
     for (int level = MinLevel; level <= MaxLevel; ++level) {
-        const std::optional<std::string> scene = GetSceneForLevel(level);
+        const std::optional<std::string> scene = FindSceneForLevel(level);
         if (scene && Utils::StringExtensions::RoughlyEquals(*scene, active)) {
             return level;
         }
@@ -116,6 +117,14 @@ std::string LevelManager::GetLoadingScreenScene() {
 }
 
 std::optional<std::string> LevelManager::GetSceneForLevel(int level) {
+    std::optional<std::string> found = FindSceneForLevel(level);
+    if (!found && reportedMissing.insert(level).second) {
+        Warning({"Found no scene for level", level});
+    }
+    return found;
+}
+
+std::optional<std::string> LevelManager::FindSceneForLevel(int level) {
     if (const auto cached = levels.find(level); cached != levels.end()) {
         return cached->second;
     }
@@ -130,15 +139,13 @@ std::optional<std::string> LevelManager::GetSceneForLevel(int level) {
         }
         found = scene;
     }
-    if (!found) {
-        Warning({"Found no scene for level", level});
-    }
     levels.emplace(level, found);
     return found;
 }
 
 // 1. a second registry removes itself; 2. the first one registers and moves under the
-// persistent holder; 3. the caches are filled, so missing levels are reported once, here.
+// persistent holder; 3. the caches are filled, and the levels without a scene are listed in one
+// debug line.
 void LevelManager::OnEnable() {
     if (LevelManager* live = instance.Get(); live != nullptr && live != this) {
         engine::Destroy(*this);
@@ -150,8 +157,15 @@ void LevelManager::OnEnable() {
     transform.SetLocalPositionAndRotation(glm::vec3(0.0F), glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
     transform.SetLocalScale(glm::vec3(1.0F));
     GetLoadingScreenScene();
+    std::string missing;
     for (int level = MinLevel; level <= MaxLevel; ++level) {
-        GetSceneForLevel(level);
+        if (!FindSceneForLevel(level)) {
+            missing += (missing.empty() ? "" : ", ") + std::to_string(level);
+        }
+    }
+    if (!missing.empty()) {
+        engine::Log::Debug("[Pim.LevelManager] Levels without a scene: " + missing,
+                           &GetGameObject());
     }
 }
 

@@ -12,11 +12,16 @@
 //
 // One live instance per process. Instance makes one when there is none; once enabled it moves
 // its object under the persistent Singletons holder, so it survives scene changes, and fills its
-// caches (a warning per level without a scene appears then, once). The caches are never
-// cleared: the scene list is read once.
+// caches. The caches are never cleared: the scene list is read once.
+//
+// Levels the content has no scene for yet are a fact of the content, not a fault: filling the
+// caches lists them in one debug line ("Levels without a scene: 3, 4, 5"). A level that is
+// asked for (GetSceneForLevel, GetLevel by number) and has no scene is a warning, once per
+// level. Searches over every level (GetLevel by name, GetCurrentLevel) warn about nothing.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +62,7 @@ public:
     // screen found", when no scene looks like one.
     std::string GetLoadingScreenScene();
     // The scene of `level` (cached, a missing one too); none, with the warning "Found no scene
-    // for level <level>", when no scene fits.
+    // for level <level>" the first time it is asked for, when no scene fits.
     std::optional<std::string> GetSceneForLevel(int level);
 
     // The additive load of the loading screen that was asked for last: until it is done the
@@ -73,10 +78,15 @@ protected:
     void OnEnable() override;
 
 private:
+    // The scene of `level` from the cache, filling it on the first look; silent about a level
+    // without a scene.
+    std::optional<std::string> FindSceneForLevel(int level);
+
     static engine::Ref<LevelManager> instance;
 
     std::string loadingScreenScene;
     std::map<int, std::optional<std::string>> levels;
+    std::set<int> reportedMissing;
     std::optional<engine::AsyncOperation> loadingScreenLoad;
 };
 

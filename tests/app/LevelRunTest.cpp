@@ -83,6 +83,45 @@ TEST_F(LevelRun, TheLevelViewReachesTheCollector) {
     EXPECT_NE(events.find(R"("viewId":"level-1")"), std::string::npos) << events;
 }
 
+// A level is no dead end: its home button in the top-left corner, Escape and the phone's back
+// key each lead back up to the menu, and the whole way there and back is warning-free.
+TEST_F(LevelRun, HomeButtonEscapeAndBackLeadFromTheLevelToTheMenu) {
+    struct Row {
+        const char* name;
+        const char* press;  // a script entry, at 7 s: level 1 is up by then
+    };
+    const Row rows[] = {
+        // The home button's centre at 1280 x 720: 24 px in from the corner, 240 px square.
+        {"home button", R"({"at": 7, "tap": [144, 576], "units": "px"})"},
+        {"Escape", R"({"at": 7, "key": "Escape"})"},
+        {"back key", R"({"at": 7, "key": "Back"})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto script = folder / "press.json";
+        std::ofstream(script) << row.press << "\n";
+        out.str("");
+        errors.str("");
+        AppOptions options;
+        options.Level = 1;
+        options.ScriptFile = script.string();
+        options.Seconds = 11.0;
+        ASSERT_EQ(Run(options), 0) << errors.str();
+        EXPECT_NE(out.str().find("in scene 'menu'"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
+    }
+}
+
+// The scripted tour a person without a display is shown: from the splash through the profile
+// menu into level 1. A normal run says nothing is wrong.
+TEST_F(LevelRun, TheTourEndsWithoutWarningsOrErrors) {
+    AppOptions options;
+    options.ScriptFile = PIM_SOURCE_ROOT "/scripts/tour.json";
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    EXPECT_NE(out.str().find("in scene 'level1'"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
+}
+
 TEST_F(LevelRun, ALevelOutsideTheCalendarIsRefused) {
     for (const int level : {26, 100}) {
         SCOPED_TRACE(level);

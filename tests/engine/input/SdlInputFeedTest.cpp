@@ -114,6 +114,14 @@ TEST_F(SdlFeed, KeysByScanCodeWithRepeatsIgnoredTextAndWindowSize) {
     input.Advance(FRAME);
     EXPECT_TRUE(input.GetKeyUp(KeyCode::D));
 
+    // Android's back button and gesture arrive as the AC Back key, which the feed asked SDL for
+    // instead of the system's closing of the game.
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_FALSE));
+    feed.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
+    input.Advance(FRAME);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(input.GetKeyDown("Back"));
+
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;

@@ -7,42 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/content/Content.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/ui/UiTypes.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
-#include "tests/game/audio/ContentAudio.h"
-#include "tests/game/levels/LevelsFixture.h"
+#include "tests/game/levels/LevelContentFixture.h"
 
 namespace Pim::Levels::testing {
 namespace {
 
-class LevelContent : public LevelsFixture {
-protected:
-    LevelContent()
-        : content(std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT})) {
-        engine::render::RegisterRenderTypes(engine::TypeRegistry::Instance());
-        engine::ui::RegisterUiTypes(engine::TypeRegistry::Instance());
-        engine::RegisterAnimTypes(engine::TypeRegistry::Instance());
-        SceneList::ReloadAsset();
-    }
-    void TearDown() override {
-        content.reset();
-        LevelsFixture::TearDown();
-    }
-
-    std::unique_ptr<engine::Content> content;
-    // The elevator hums.
-    Audio::testing::ContentAudio audio{GetEngine(), content->Catalogue()};
-};
+using LevelContent = LevelContentFixture;
 
 TEST_F(LevelContent, SceneListNamesTheLoadingScreenAndBothLevels) {
     EXPECT_EQ(LevelManager::LoadingScreen(), "loading");
@@ -59,8 +37,11 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         const char* scene;
         const char* label;  // the level's text, or empty
     };
-    const Row rows[] = {
-        {"splash", ""}, {"loading", ""}, {"level1", "Level 1"}, {"level2", "Level 2"}};
+    const Row rows[] = {{"splash", ""},
+                        {"menu", ""},
+                        {"loading", ""},
+                        {"level1", "Level 1"},
+                        {"level2", "Level 2"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         LogSink().Clear();
@@ -101,9 +82,7 @@ TEST_F(LevelContent, SplashWiresItsImage) {
 TEST_F(LevelContent, LoadingScreenTakesLevelTwoToLevelOne) {
     GetEngine().Scenes().LoadSceneAsync("level2");
     Step(2);
-    // The shipped list has two levels; the registry reports the other 23 once, as it starts.
-    LevelManager::Instance();
-    LogSink().Clear();
+    // The shipped list has scenes for two levels of 25; the others are no cause for a warning.
     LoadingScreen::LoadLevel("level1", true);
     Step(3);
     const auto* screen = engine::FindObjectOfType<LoadingScreen>();

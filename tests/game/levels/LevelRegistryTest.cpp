@@ -37,11 +37,9 @@ TEST_F(LevelRegistry, SceneListsGiveLoadingScreenAndLevels) {
         std::vector<std::string> warnings;  // each is among the logged ones
         std::size_t warningCount;
     };
-    std::vector<std::string> missingList = {"Can't find asset with scene list",
-                                            TAG + "No loading screen found"};
-    for (int level = 1; level <= 25; ++level) {
-        missingList.push_back(TAG + "Found no scene for level " + std::to_string(level));
-    }
+    const std::vector<std::string> missingList = {"Can't find asset with scene list",
+                                                  TAG + "No loading screen found",
+                                                  TAG + "Found no scene for level 1"};
     const Row rows[] = {
         {"doubled level: the later scene wins",
          std::vector<std::string>{"Menu", "Loading", "Level1", "Level02", "level_3_b", "Level2Old"},
@@ -50,22 +48,23 @@ TEST_F(LevelRegistry, SceneListsGiveLoadingScreenAndLevels) {
          {TAG + "Found scene Level2Old for level 2 but there's already another scene for that "
                 "level: Level02",
           TAG + "Found no scene for level 4"},
-         1 + 22},
+         2},
         {"two loading screens: the later one wins",
          std::vector<std::string>{"Loading", "MainLoadingScreen", "Level1"},
          "MainLoadingScreen",
          {{1, "Level1"}},
          {TAG + "Both of scenes Loading and MainLoadingScreen looks like a loading screen"},
-         1 + 24},
+         1},
         {"numbers after the last 'level', no digits is no level",
          std::vector<std::string>{"LevelSelect", "forest_level_12_night", "level007", "Level",
                                   "level2level5", "loading"},
          "loading",
          {{12, "forest_level_12_night"}, {7, "level007"}, {5, "level2level5"}, {2, std::nullopt}},
-         {},
-         22},
-        // A loading screen that is not there is looked for again, and reported, on every ask.
-        {"no scene list at all", std::nullopt, "", {{1, std::nullopt}}, missingList, 26 + 26 + 2},
+         {TAG + "Found no scene for level 2"},
+         1},
+        // A loading screen that is not there is looked for again, and reported, on every ask; the
+        // list is looked for once per level as the caches fill, and once more for the question.
+        {"no scene list at all", std::nullopt, "", {{1, std::nullopt}}, missingList, 27 + 2 + 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -82,9 +81,41 @@ TEST_F(LevelRegistry, SceneListsGiveLoadingScreenAndLevels) {
         for (const std::string& warning : row.warnings) {
             EXPECT_NE(std::find(logged.begin(), logged.end(), warning), logged.end()) << warning;
         }
-        // Levels are reported once, while the caches fill; lookups afterwards are silent.
+        // Only the levels asked for are reported; filling the caches warns about none.
         EXPECT_EQ(logged.size(), row.warningCount);
     }
+}
+
+// The content has scenes for some levels only: that is one debug line as the registry starts,
+// searches stay silent, and a level asked for without a scene is a warning, once.
+TEST_F(LevelRegistry, LevelsWithoutASceneAreOneDebugLineUntilOneIsAskedFor) {
+    UseScenes({"menu", "loading", "level1", "level3"});
+    ForgetRegistry();
+    LevelManager::Instance();
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    const std::vector<std::string> debug = LogSink().Messages(engine::LogLevel::Debug);
+#if PIM_DEVELOPMENT
+    std::string missing = "2";
+    for (int level = 4; level <= 25; ++level) {
+        missing += ", " + std::to_string(level);
+    }
+    EXPECT_EQ(debug,
+              std::vector<std::string>{"[Pim.LevelManager] Levels without a scene: " + missing});
+#else
+    EXPECT_EQ(debug, std::vector<std::string>{});
+#endif
+
+    EXPECT_EQ(LevelManager::GetLevel(std::string_view("level3")), 3);
+    EXPECT_EQ(LevelManager::GetLevel(std::string_view("menu")), -1);
+    EXPECT_EQ(LevelManager::Instance().GetCurrentLevel(), -1);
+    EXPECT_EQ(LevelManager::GetLevel(3), "level3");
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+
+    EXPECT_EQ(LevelManager::GetLevel(2), std::nullopt);
+    EXPECT_EQ(LevelManager::GetLevel(2), std::nullopt);
+    EXPECT_EQ(LevelManager::Instance().GetSceneForLevel(7), std::nullopt);
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{TAG + "Found no scene for level 2",
+                                                    TAG + "Found no scene for level 7"}));
 }
 
 TEST_F(LevelRegistry, LevelOfSceneNameIsExactCurrentLevelIsRough) {

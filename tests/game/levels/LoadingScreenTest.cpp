@@ -177,8 +177,11 @@ TEST_F(LoadingScreenFlow, EmptyNameLeavesTheLoadingScreenAway) {
     LoadingScreen::LoadLevel("  ", false);
     loader.LoadLevel(9);
     Step(3);
+    // The level asked for without a scene is named, then refused like an empty name.
     EXPECT_EQ(Warnings(),
-              (std::vector<std::string>{NOTHING_TO_LOAD, NOTHING_TO_LOAD, NOTHING_TO_LOAD}));
+              (std::vector<std::string>{
+                  NOTHING_TO_LOAD, NOTHING_TO_LOAD,
+                  "[LevelManager:Pim.LevelManager] Found no scene for level 9", NOTHING_TO_LOAD}));
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"menu"});
     EXPECT_TRUE(story.empty());
 

@@ -1,0 +1,68 @@
+#pragma once
+// The levels fixture over the game's own content folder (or another one), with every type the road
+// into a level and back names registered, an empty profile store in memory for the menu, and the
+// input service feeding the user interface as in the game: touches and keys queued on Input() reach
+// the scenes' buttons and key listeners in the next frame.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/content/Content.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ui/input/UiInputBridge.h"
+#include "game/audio/AudioTypes.h"
+#include "game/input/InputTypes.h"
+#include "game/users/DictionaryBackend.h"
+#include "game/users/UserData.h"
+#include "game/users/UsersMenuTypes.h"
+#include "game/users/UsersTypes.h"
+#include "tests/game/audio/ContentAudio.h"
+#include "tests/game/levels/LevelsFixture.h"
+
+namespace Pim::Levels::testing {
+
+class LevelContentFixture : public LevelsFixture {
+protected:
+    explicit LevelContentFixture(const std::filesystem::path& root = PIM_CONTENT_ROOT) {
+        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        engine::render::RegisterRenderTypes(types);
+        engine::ui::RegisterUiTypes(types);
+        engine::RegisterAnimTypes(types);
+        Inputs::RegisterInputTypes(types);
+        Audio::RegisterAudioTypes(types);
+        Users::RegisterUsersTypes(types);
+        UI::RegisterUsersMenuTypes(types);
+        Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
+        engine::input::Input::SetCurrent(&input);
+        GetEngine().AddSystem(input);
+        bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
+        content = std::make_unique<engine::Content>(engine::ContentSettings{root});
+        // The game's sounds over the recording back end: the elevator hums, buttons click.
+        audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
+        SceneList::ReloadAsset();
+    }
+    void TearDown() override {
+        bridge.reset();
+        LevelsFixture::TearDown();
+        audio.reset();
+        content.reset();
+        engine::input::Input::SetCurrent(nullptr);
+        Users::UserData::SetBackend(nullptr);
+    }
+
+public:
+    engine::input::Input& Input() { return input; }
+
+    std::unique_ptr<engine::Content> content;
+    std::unique_ptr<Audio::testing::ContentAudio> audio;
+
+private:
+    engine::input::Input input;
+    std::unique_ptr<engine::ui::UiInputBridge> bridge;
+};
+
+}  // namespace Pim::Levels::testing
