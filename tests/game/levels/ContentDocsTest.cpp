@@ -92,13 +92,31 @@ protected:
             if (!example.File.empty()) {
                 const auto path = folder.Path() / example.File;
                 std::filesystem::create_directories(path.parent_path());
-                std::ofstream(path) << example.Text;
+                const std::string text = WithShippedSounds(example);
+                std::ofstream(path) << text;
             }
         }
     }
 
     const std::vector<DocExample> examples = AllJsonExamples();
     const engine::testing::TempFolder folder{"pim-content-docs"};
+
+private:
+    // The guide shows a few sound groups, not the shipped list: they are laid over it, so the
+    // shipped scenes keep every sound they play. Other examples stand as they are written.
+    std::string WithShippedSounds(const DocExample& example) const {
+        if (example.File != "data/SoundGroups.json") {
+            return example.Text;
+        }
+        std::ifstream shippedFile(folder.Path() / example.File);
+        nlohmann::json shipped = nlohmann::json::parse(shippedFile, nullptr, false);
+        const nlohmann::json shown = nlohmann::json::parse(example.Text, nullptr, false);
+        if (!shipped.is_object() || !shown.is_object()) {
+            return example.Text;
+        }
+        shipped.merge_patch(shown);
+        return shipped.dump(2);
+    }
 };
 
 class ContentDocs : public GuideContent, public LevelContentFixture {
