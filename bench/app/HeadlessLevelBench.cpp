@@ -1,5 +1,5 @@
-// How fast a headless run plays level 1, as `pim --headless --level 1 --seconds 10` does (start-up,
-// the menu, the loading screen, then the level, with nothing saved): the same run drawing every
+// How fast a headless run plays level 1, as `pim --headless --level 1 --seconds 60` does (start-up,
+// the menu, the loading screen, then the level, with no screenshots): the same run drawing every
 // frame, as a window does, over drawing only the frames it saves (here none), which is how many
 // times faster the headless run is for not drawing. Both are also printed as seconds of game time
 // per wall second.
@@ -19,7 +19,7 @@ namespace {
 
 using pim::app::HeadlessDrawing;
 
-constexpr double GAME_SECONDS = 10.0;
+constexpr double GAME_SECONDS = 60.0;
 
 void RunLevel(benchmark::State& state, const HeadlessDrawing drawing) {
     for (auto _ : state) {
@@ -49,12 +49,13 @@ void BM_HeadlessLevel(benchmark::State& state) {
     RunLevel(state, HeadlessDrawing::SavedFramesOnly);
 }
 
-constexpr int REPETITIONS = 3;
+// The run without drawing is short enough for a stall of the disk (the profiles are saved at the
+// end) to show, so it runs more often and its fastest repetition counts.
 BENCHMARK(BM_HeadlessLevelEveryFrameDrawn)
-    ->Repetitions(REPETITIONS)
+    ->Repetitions(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessLevel)->Repetitions(REPETITIONS)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessLevel)->Repetitions(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter(bench::Pick::Fastest);
     bench::RunBenchmarks(argc, argv, reporter);
     reporter.PrintRatio("BM_HeadlessLevelEveryFrameDrawn", "BM_HeadlessLevel",
-                        "10 s of level 1 headless, every frame drawn over saved frames only, "
+                        "60 s of level 1 headless, every frame drawn over saved frames only, "
                         "fastest repetitions",
                         std::nullopt);
     for (const char* name : {"BM_HeadlessLevelEveryFrameDrawn", "BM_HeadlessLevel"}) {
