@@ -12,6 +12,7 @@
 #include "app/smoke/SmokeComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/render/OffscreenTarget.h"
@@ -100,9 +101,39 @@ private:
     int skipped = 0;
 };
 
+// A screenshot step of the script fires while a frame reads its input and saves what the frame
+// before it showed, so that frame must be drawn. A second player of the same script, on an input
+// service of its own, runs one frame ahead of the real one and says when that is: the same code
+// on the same clock (each frame adds the same frame time) fires the step in the same frame.
+class ScriptLookahead {
+public:
+    // Starts the copy at the real input's clock, as the real player starts.
+    ScriptLookahead(const std::vector<engine::input::ScriptEntry>& entries,
+                    const engine::input::Input& real)
+        : player(entries) {
+        input.SetScreenSize(real.ScreenSize());
+        input.Advance(real.ElapsedSeconds());
+        player.OnScreenshot = [this](const std::string&) { fired = true; };
+        player.Play(input);
+    }
+
+    // Plays the copy's next frame of `frameSeconds`: whether a screenshot step fired in it.
+    bool NextFrameFiresAScreenshot(double frameSeconds) {
+        fired = false;
+        input.Advance(frameSeconds);
+        return fired;
+    }
+
+private:
+    engine::input::Input input;
+    engine::input::InputScriptPlayer player;
+    bool fired = false;
+};
+
 }  // namespace
 
-int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors) {
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors,
+                const HeadlessDrawing drawing) {
     std::optional<engine::input::InputScript> script;
     if (!options.ScriptFile.empty()) {
         script = engine::input::ReadInputScriptFile(options.ScriptFile);
@@ -139,7 +170,9 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
 
     ScreenshotTaker screenshots(runtime->Render(), options.ScreenshotDir);
     std::optional<engine::input::InputScriptPlayer> player;
+    std::optional<ScriptLookahead> lookahead;
     if (script) {
+        lookahead.emplace(script->Entries, runtime->Input());
         player.emplace(script->Entries);
         player->OnScreenshot = [&screenshots](const std::string& name) {
             screenshots.Save(FileNameFor(name));
@@ -155,12 +188,25 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
     const auto levelFailed = [level] {
         return level != nullptr && level->Progress() == LevelRequest::State::Failed;
     };
+    if (drawing == HeadlessDrawing::SavedFramesOnly) {
+        runtime->Render().SetFrameDrawing(engine::render::FrameDrawing::OnRequest);
+    }
+    // A step that fires in the first frame shows the frame before any was drawn.
+    if (lookahead) {
+        lookahead->NextFrameFiresAScreenshot(AppOptions::FRAME_SECONDS);
+    }
     int frame = 0;
     // A level that cannot be opened ends the run at once: the rest would only show the menu.
     while (frame < frames && !levelFailed()) {
         ++frame;
+        const bool savedEvery = everyFrames && frame % *everyFrames == 0;
+        const bool savedByScript =
+            lookahead && lookahead->NextFrameFiresAScreenshot(AppOptions::FRAME_SECONDS);
+        if (savedEvery || savedByScript) {
+            runtime->Render().DrawNextFrame();
+        }
         runtime->Step(AppOptions::FRAME_SECONDS);
-        if (everyFrames && frame % *everyFrames == 0) {
+        if (savedEvery) {
             char name[32];
             std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
             screenshots.Save(name);

@@ -8,16 +8,27 @@
 
 namespace pim::app {
 
+// Which frames a headless run draws. The pictures it saves are the same either way.
+enum class HeadlessDrawing {
+    // Only the frames it saves as screenshots: nobody looks at the others, and drawing is most of
+    // the cost of a frame. Everything else (scenes, routines, input, the user interface's layout
+    // and hit tests) runs every frame.
+    SavedFramesOnly,
+    // Every frame, as a window would; what the saved frames are compared with.
+    EveryFrame,
+};
+
 // Loads the content, opens its first scene (GameRuntime::Open says which), drawing into an
 // off-screen frame of GameRuntime::HEADLESS_WIDTH x HEADLESS_HEIGHT pixels with sound only
 // written down; plays options.ScriptFile, saves the screenshots asked for, runs the frames the
 // options ask for, tells the game it is quitting, saves, and prints one line that says what the
 // run did. Screenshot steps of the script are saved as "<name>.png" (characters other than
 // letters, digits, '-' and '_' become '_'), the periodic ones as "frame-NNNNNN.png" after the
-// frame they show. Bad script entries are reported and left out. A --level that cannot be opened
-// ends the run after the frame that found out. Returns the process exit code: 0 on success, 1
-// (with a message on `errors`) when the content, the scene, the script file, the screenshot
-// folder or the --level cannot be opened.
-int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors);
+// frame they show; only those frames are drawn unless `drawing` says otherwise. Bad script entries
+// are reported and left out. A --level that cannot be opened ends the run after the frame that
+// found out. Returns the process exit code: 0 on success, 1 (with a message on `errors`) when the
+// content, the scene, the script file, the screenshot folder or the --level cannot be opened.
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors,
+                HeadlessDrawing drawing = HeadlessDrawing::SavedFramesOnly);
 
 }  // namespace pim::app

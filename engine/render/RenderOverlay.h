@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace engine::render {
 
 class RenderTarget;
@@ -12,6 +14,11 @@ public:
     virtual ~IRenderOverlay() = default;
     // Draws into `target` (its Renderer() and Cache()); the clip rectangle is the whole target.
     virtual void DrawOverlay(RenderTarget& target) = 0;
+    // Runs instead of DrawOverlay in the Draw step of a frame that is not drawn
+    // (RenderSystem::SetFrameDrawing), with the size of the system's target in pixels: whatever
+    // the overlay does each frame besides painting, so that what game code reads between frames
+    // is the same whether a frame was drawn or not. Does nothing unless overridden.
+    virtual void UpdateWithoutDrawing(glm::ivec2 screenPixels) { (void)screenPixels; }
 };
 
 }  // namespace engine::render

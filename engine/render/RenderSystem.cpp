@@ -81,8 +81,18 @@ void RenderSystem::RemoveOverlay(IRenderOverlay& overlay) {
 }
 
 void RenderSystem::Draw() {
+    const bool drawn = frameDrawing == FrameDrawing::EveryFrame || nextFrameDrawn;
+    nextFrameDrawn = false;
+    if (!drawn) {
+        const glm::ivec2 size = target->Size();
+        for (IRenderOverlay* overlay : std::vector<IRenderOverlay*>(overlays)) {
+            overlay->UpdateWithoutDrawing(size);
+        }
+        return;
+    }
     DrawTo(*target);
     target->Present();
+    ++framesDrawn;
 }
 
 // 1. Fix the screen size at the target's for the whole pass.

@@ -28,11 +28,23 @@ struct RenderSettings {
     Color EmptyColor = Color::Black();
 };
 
-// Draws the loaded scenes each frame, in the engine's Draw phase, into its target, then presents
-// the target. The cameras that are active and enabled draw in increasing Depth (ties in scene
-// order), each into its viewport: clear it (CameraClear), then every active and enabled renderer
-// of a layer in its culling mask whose depth lies within the clip range, back to front (the order
-// Renderer.h gives). Overlays come last.
+// Which frames the engine's Draw step draws.
+enum class FrameDrawing {
+    // Every frame: a window that a person looks at.
+    EveryFrame,
+    // Only a frame asked for with DrawNextFrame: a run without a window, where the only frames
+    // anyone sees are the ones saved as pictures, and drawing costs most of a frame. A frame that
+    // is not drawn leaves the target as the last drawn frame left it and runs the overlays'
+    // UpdateWithoutDrawing instead, so the scenes, the user interface's layout and its hit tests
+    // go on exactly as when drawing.
+    OnRequest,
+};
+
+// Draws the loaded scenes each frame (see FrameDrawing), in the engine's Draw phase, into its
+// target, then presents the target. The cameras that are active and enabled draw in increasing
+// Depth (ties in scene order), each into its viewport: clear it (CameraClear), then every active
+// and enabled renderer of a layer in its culling mask whose depth lies within the clip range, back
+// to front (the order Renderer.h gives). Overlays come last.
 //
 // At most one exists at a time (Current), which Screen and the cameras read the screen size
 // from. It adds itself to the engine's systems when made and removes itself when destroyed.
@@ -48,12 +60,21 @@ public:
 
     void Draw() override;
 
+    // EveryFrame until told otherwise.
+    void SetFrameDrawing(FrameDrawing drawing) { frameDrawing = drawing; }
+    // Under FrameDrawing::OnRequest, draws the next frame's Draw step (one frame; the request is
+    // used up by it). Does nothing more under EveryFrame.
+    void DrawNextFrame() { nextFrameDrawn = true; }
+    // Frames the Draw step drew into the target so far.
+    int FramesDrawn() const { return framesDrawn; }
+
     // Draws the current state of the scenes into `into` (any target, e.g. an off-screen one of
     // another size) without presenting it; during the call the screen is `into`'s size.
     void DrawTo(RenderTarget& into);
 
-    // Saves what the last frame showed as a PNG: the target's own pixels when it is off-screen,
-    // else the frame drawn again off-screen at the target's size. False (logged) on failure.
+    // Saves what the last drawn frame showed as a PNG: the target's own pixels when it is
+    // off-screen, else the current state drawn again off-screen at the target's size. False
+    // (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path);
 
     RenderTarget& Target() { return *target; }
@@ -77,6 +98,9 @@ private:
     std::vector<IRenderOverlay*> overlays;
     std::vector<Entry> entries;
     int drawnCount = 0;
+    FrameDrawing frameDrawing = FrameDrawing::EveryFrame;
+    bool nextFrameDrawn = false;
+    int framesDrawn = 0;
 };
 
 }  // namespace engine::render

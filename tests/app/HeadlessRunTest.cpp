@@ -1,7 +1,13 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
@@ -124,6 +130,93 @@ TEST_F(HeadlessRun, WithoutAReadableBuildListTheGameStartsAtItsStartScene) {
                                     "starts at its start scene 'start'") != std::string::npos,
                   row.said)
             << errors.str();
+    }
+}
+
+// The PNG files in `folder`, by name.
+std::vector<std::string> PngFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".png") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where two pictures first differ ("" when they are the same, pixel for pixel).
+std::string FirstDifference(const std::filesystem::path& a, const std::filesystem::path& b) {
+    using Picture = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    const auto load = [](const std::filesystem::path& path) {
+        Picture loaded(IMG_Load(path.c_str()), &SDL_FreeSurface);
+        if (!loaded) {
+            return Picture(nullptr, &SDL_FreeSurface);
+        }
+        return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                       &SDL_FreeSurface);
+    };
+    const Picture first = load(a);
+    const Picture second = load(b);
+    if (!first || !second) {
+        return "cannot read the pictures";
+    }
+    if (first->w != second->w || first->h != second->h) {
+        return "different sizes";
+    }
+    for (int y = 0; y < first->h; ++y) {
+        const auto* rowA = static_cast<const unsigned char*>(first->pixels) + y * first->pitch;
+        const auto* rowB = static_cast<const unsigned char*>(second->pixels) + y * second->pitch;
+        for (int x = 0; x < first->w; ++x) {
+            if (!std::equal(rowA + x * 4, rowA + x * 4 + 4, rowB + x * 4)) {
+                return "pixel " + std::to_string(x) + ", " + std::to_string(y) + " from the top";
+            }
+        }
+    }
+    return "";
+}
+
+// Drawing only the saved frames saves the same pictures as drawing every frame: the game's
+// moving smoke scene, and level 1 reached through the menu and the loading screen (both with
+// their user interface), at the periodic frames and at script steps that fall between them.
+TEST_F(HeadlessRun, SavedFramesAreTheSameAsWhenEveryFrameIsDrawn) {
+    WriteFile("shots.json", R"([{"at": 0.55, "screenshot": "script a"},
+                               {"at": 1.3, "screenshot": "script b"},
+                               {"at": 1.3, "screenshot": "script c"},
+                               {"at": 2.71, "screenshot": "script d"}])");
+    struct Row {
+        const char* name;
+        const char* scene;
+        std::optional<int> level;
+    };
+    const Row rows[] = {
+        {"smoke scene", "smoke", std::nullopt},
+        {"level 1", "", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto shots = [&](const char* drawing) { return folder / row.name / drawing; };
+        for (const HeadlessDrawing drawing :
+             {HeadlessDrawing::EveryFrame, HeadlessDrawing::SavedFramesOnly}) {
+            const char* kind = drawing == HeadlessDrawing::EveryFrame ? "every" : "saved";
+            AppOptions options;
+            options.Headless = true;
+            options.Scene = row.scene;
+            options.Level = row.level;
+            options.Seconds = 3.0;
+            options.ScriptFile = (folder / "shots.json").string();
+            options.ScreenshotDir = shots(kind).string();
+            options.ScreenshotEverySeconds = 0.4;
+            options.DataDir = (folder / row.name / kind / "data").string();
+            ASSERT_EQ(RunHeadless(options, out, errors, drawing), 0) << errors.str();
+        }
+        const std::vector<std::string> names = PngFiles(shots("every"));
+        EXPECT_EQ(names.size(), 11U);
+        ASSERT_EQ(PngFiles(shots("saved")), names);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(FirstDifference(shots("every") / name, shots("saved") / name), "");
+        }
     }
 }
 

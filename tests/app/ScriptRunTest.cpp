@@ -11,9 +11,11 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Renderer.h"
 
 namespace pim::app {
 namespace {
@@ -36,6 +38,30 @@ protected:
 
 PIM_REFLECT(TouchRecorder, "Test.TouchRecorder");
 
+// Writes down the frames in which the render system drew it (that is, drew the scene).
+class DrawRecorder : public engine::render::Renderer {
+public:
+    PIM_REFLECTABLE(DrawRecorder);
+    static inline std::vector<std::uint64_t> Frames;
+
+    void Draw(engine::render::DrawContext&) override {
+        Frames.push_back(engine::Engine::Current().Time().FrameCount());
+    }
+};
+
+PIM_REFLECT(DrawRecorder, "Test.DrawRecorder", .Base<engine::render::Renderer>());
+
+// Counts the presses of the buttons wired to it.
+class PressRecorder : public engine::Component {
+public:
+    PIM_REFLECTABLE(PressRecorder);
+    static inline int Presses = 0;
+
+    void Pressed() { ++Presses; }
+};
+
+PIM_REFLECT(PressRecorder, "Test.PressRecorder", .Method("Pressed", &PressRecorder::Pressed));
+
 // Width and height from a PNG file's header; {0, 0} when the file is not a PNG.
 std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -56,9 +82,30 @@ class ScriptRun : public ::testing::Test {
 protected:
     ScriptRun() {
         engine::TypeRegistry::Instance().Register<TouchRecorder>();
+        engine::TypeRegistry::Instance().Register<DrawRecorder>();
+        engine::TypeRegistry::Instance().Register<PressRecorder>();
         TouchRecorder::Began.clear();
+        DrawRecorder::Frames.clear();
+        PressRecorder::Presses = 0;
+        // A camera looking at a renderer that notes when it is drawn, and a canvas laid out for
+        // half the frame's size (so it is scaled by 2) with one button, centred 200 canvas units
+        // right of and 100 above the middle of the screen, 80 x 60 units: on the 1280 x 720
+        // frame it covers pixels 960..1120 across and 500..620 up.
         Write("content/scenes/board.scene.json", R"({"objects": [
-            {"name": "Recorder", "components": [{"type": "Test.TouchRecorder"}]}]})");
+            {"name": "Recorder", "components": [{"type": "Test.TouchRecorder"}]},
+            {"name": "Camera", "transform": {"position": [0, 0, -10]},
+             "components": [{"type": "Engine.Render.Camera"}]},
+            {"name": "Drawn", "components": [{"type": "Test.DrawRecorder"}]},
+            {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
+            {"name": "Presses", "components": [{"type": "Test.PressRecorder"}]},
+            {"name": "Canvas",
+             "components": [{"type": "engine.ui.Canvas", "ReferenceResolution": [640, 360]}],
+             "children": [{"name": "Button", "components": [
+                 {"type": "engine.ui.RectTransform", "AnchorMin": [0.5, 0.5],
+                  "AnchorMax": [0.5, 0.5], "AnchoredPosition": [200, 100], "SizeDelta": [80, 60]},
+                 {"type": "engine.ui.Image", "Color": "#4FA3E0"},
+                 {"type": "engine.ui.Button", "OnClick": [{"Target": {"ref": "Presses"},
+                     "Component": "Test.PressRecorder", "Method": "Pressed"}]}]}]}]})");
     }
 
     void Write(const std::string& relative, const std::string& text) {
@@ -101,6 +148,43 @@ TEST_F(ScriptRun, PlaysTheScriptAndSavesItsScreenshotStep) {
     EXPECT_EQ(size[0], 1280U);
     EXPECT_EQ(size[1], 720U);
     EXPECT_NE(out.str().find("saved 1 screenshots in"), std::string::npos) << out.str();
+}
+
+// A run draws only the frames it saves: a script's screenshot step saves the frame before the one
+// in which it fires (here frame 17, as the step at 0.3 s fires in frame 18), the periodic ones
+// the frame they name.
+TEST_F(ScriptRun, DrawsOnlyTheFramesItSaves) {
+    Write("shots.json", R"({"at": 0.3, "screenshot": "after 17 frames"})");
+    AppOptions options = Options();
+    options.ScriptFile = (folder / "shots.json").string();
+    options.ScreenshotDir = (folder / "shots").string();
+    options.ScreenshotEverySeconds = 0.5;
+    options.Seconds = 1.0;
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    EXPECT_EQ(DrawRecorder::Frames, (std::vector<std::uint64_t>{17, 30, 60}));
+    EXPECT_NE(out.str().find("saved 3 screenshots in"), std::string::npos) << out.str();
+
+    // Drawing every frame, as a window does, draws them all from frame 2, the first one that
+    // has the scene (it is loaded at the end of frame 1).
+    DrawRecorder::Frames.clear();
+    ASSERT_EQ(RunHeadless(options, out, errors, HeadlessDrawing::EveryFrame), 0) << errors.str();
+    ASSERT_EQ(DrawRecorder::Frames.size(), 59U);
+    EXPECT_EQ(DrawRecorder::Frames.front(), 2U);
+}
+
+// With no screenshot asked for, no frame is drawn, yet taps find the button where the canvas
+// lays it out on the frame (scaled by 2 about the middle of the screen); a tap where it would
+// be had the canvas not been told the frame's size presses nothing.
+TEST_F(ScriptRun, TapsPressButtonsOnFramesThatAreNotDrawn) {
+    Write("presses.json", R"([{"at": 0.1, "tap": [1040, 560], "units": "px"},
+                             {"at": 0.3, "tap": [520, 280], "units": "px"},
+                             {"at": 0.5, "tap": [965, 615], "units": "px"}])");
+    AppOptions options = Options();
+    options.ScriptFile = (folder / "presses.json").string();
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    EXPECT_TRUE(DrawRecorder::Frames.empty());
+    ASSERT_EQ(TouchRecorder::Began.size(), 3U);
+    EXPECT_EQ(PressRecorder::Presses, 2);
 }
 
 // Without --frames or --seconds a run lasts its script plus a second; they win when given.

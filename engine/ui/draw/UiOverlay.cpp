@@ -53,6 +53,13 @@ UiOverlay::~UiOverlay() {
     system.RemoveOverlay(*this);
 }
 
+void UiOverlay::UpdateWithoutDrawing(const glm::ivec2 screenPixels) {
+    SetUiScreenSize(glm::vec2(screenPixels));
+    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+        canvas->UpdateLayout();
+    }
+}
+
 void UiOverlay::DrawOverlay(render::RenderTarget& target) {
     const glm::ivec2 size = target.Size();
     SetUiScreenSize(glm::vec2(size));

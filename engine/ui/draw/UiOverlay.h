@@ -28,6 +28,9 @@ public:
     UiOverlay& operator=(const UiOverlay&) = delete;
 
     void DrawOverlay(render::RenderTarget& target) override;
+    // Tells the canvases the screen size and lays them out, as drawing would, so pointer hit
+    // tests and code reading the layout between frames find the same rectangles.
+    void UpdateWithoutDrawing(glm::ivec2 screenPixels) override;
 
 private:
     render::RenderSystem& system;
