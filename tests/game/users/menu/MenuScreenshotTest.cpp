@@ -48,7 +48,9 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
     ASSERT_EQ(Summary(), "Spelare 1, Spelare 2*, +");
     Step();
 
+    // The menu's first two tile colours: each profile has its own.
     const engine::render::Pixel profileBlue{0x4F, 0xA3, 0xE0, 255};
+    const engine::render::Pixel profilePink{0xE8, 0x6A, 0x92, 255};
     const engine::render::Pixel addGreen{0x7B, 0xC9, 0x50, 255};
     const engine::render::Pixel activeYellow{0xFF, 0xC9, 0x3C, 255};
     struct Row {
@@ -60,7 +62,7 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
     };
     const Row rows[] = {
         {"first profile", 0, "ProfileImage", profileBlue, false},
-        {"second profile, current", 1, "ProfileImage", profileBlue, true},
+        {"second profile, current", 1, "ProfileImage", profilePink, true},
         {"add entry", 2, "AddUserButton", addGreen, false},
     };
     float previousRight = 0.0F;
@@ -71,7 +73,6 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
         const engine::ui::UiRect rect = ScreenRectOf(part);
         EXPECT_GT(rect.Min.x, previousRight) << "entries sit left to right without overlap";
         previousRight = rect.Min.x + rect.Size.x;
-        // Inside the lower-left quarter (clear of the pencil in the upper right).
         EXPECT_EQ(At(rect.Min + rect.Size * 0.25F), row.colour);
         // Just left of the rectangle: the active frame, or the list's tray behind.
         const glm::vec2 besideLeft{rect.Min.x - 4.0F, rect.Min.y + rect.Size.y * 0.5F};
