@@ -73,7 +73,7 @@ PIM_REFLECT(Text, "engine.ui.Text",
 // is until it fits or reaches MinFontSize; with Ellipsis or Shrink, end a line still too wide in
 // "..."; then place the line by the alignment's column (a clipped line too wide starts at the
 // left edge, so its start shows).
-Text::Line Text::Layout(const UiRect& screenRect) const {
+Text::Line Text::Layout(const UiRect& screenRect, const bool place) const {
     const RectTransform* rect = Rect();
     const Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
     const float scale = canvas != nullptr ? canvas->Scale() : 1.0F;
@@ -86,6 +86,12 @@ Text::Line Text::Layout(const UiRect& screenRect) const {
         shownWidth = std::max(shownWidth, canvas->ScreenSize().x);
     }
     std::string_view head = utf8::Head(Value, CharactersThatCanShow(shownWidth, line.FontPixels));
+    if (!place && !FitsToRectangle(Overflow)) {
+        // The drawer places an unfitted line itself; only a caret needs to know where it went.
+        line.Shown = std::string(head);
+        line.StartX = screenRect.Min.x;
+        return line;
+    }
     float textWidth = MeasureTextWidth(head, line.FontPixels);
     if (Overflow == HorizontalOverflow::Shrink && textWidth > width) {
         const float smallest = std::min(line.FontPixels, std::max(MinFontSize * scale, 1.0F));
@@ -124,7 +130,7 @@ std::size_t Text::CodePointAt(const float screenX) const {
     if (rect == nullptr) {
         return 0;
     }
-    const Line line = Layout(rect->ScreenRect());
+    const Line line = Layout(rect->ScreenRect(), true);
     const std::size_t count = utf8::CodePointCount(line.Shown);
     std::size_t nearest = 0;
     float nearestDistance = std::abs(screenX - line.StartX);
@@ -142,7 +148,7 @@ std::size_t Text::CodePointAt(const float screenX) const {
 
 void Text::AppendDrawCommands(const UiRect& screenRect, const std::optional<UiRect>& clip,
                               std::vector<UiDrawCommand>& out) const {
-    Line line = Layout(screenRect);
+    Line line = Layout(screenRect, caret.has_value());
     UiDrawCommand command;
     command.Type = UiDrawCommand::Kind::Text;
     command.ScreenRect = screenRect;

@@ -50,15 +50,15 @@ public:
                             std::vector<UiDrawCommand>& out) const override;
 
 private:
-    // The line as it is drawn in `screenRect`: the characters that show, their size and where
-    // the line starts.
+    // The line as it is drawn in `screenRect`: the characters that show, their size and (when
+    // `place`, or when the text is fitted) where the line starts; placing a line measures it.
     struct Line {
         std::string Shown;
         float FontPixels = 0.0F;
         float StartX = 0.0F;
         HorizontalOverflow Overflow = HorizontalOverflow::Overflow;
     };
-    Line Layout(const UiRect& screenRect) const;
+    Line Layout(const UiRect& screenRect, bool place) const;
 
     std::optional<std::size_t> caret;
 };
