@@ -6,6 +6,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasWalk.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +59,9 @@ void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {
                                               const std::optional<UiRect>& clip) {
         graphic.AppendDrawCommands(screenRect, clip, out);
     });
+    if (EventSystem* events = EventSystem::Current()) {
+        events->AppendFocusRing(*this, out);
+    }
 }
 
 bool Canvas::IsShown() const {

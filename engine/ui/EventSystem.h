@@ -10,12 +10,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UiDrawCommand.h"
 
 namespace engine::ui {
 
+class Button;
+class Canvas;
 class InputField;
+
+// The keys the interface answers, as the input bridge hands them over.
+enum class UiKey { Left, Right, Up, Down, Tab, Return, Space, Escape, Backspace, Delete };
 
 // One reading of one pointer, as the input service hands it over each frame. A pointer that is
 // not in a frame's samples keeps its state (held where it was, or hovering).
@@ -40,6 +47,19 @@ struct PointerSample {
 // It also keeps the focused input field, which gets the typed text (InsertText, Backspace,
 // Submit): a press on an input field focuses it, a press anywhere else takes the focus away.
 //
+// The keyboard (KeyDown, KeyUp) moves a selection between the buttons and input fields a finger
+// could press now: interactable, active, and the topmost target at their rectangle's centre (so
+// a panel's shade hides what lies under it; a scroll view's clip does not, and selecting an entry
+// scrolls it into view). Tab and Shift+Tab step through them in draw order, the arrows go to the
+// nearest one in their direction; the first key picks the first (Shift+Tab the last). Selecting
+// an input field focuses it, selecting a button takes the focus from the field. While a field is
+// focused, Left and Right move its caret, Return submits it, Backspace and Delete edit it, and
+// Space is typed text. Otherwise Return or Space held on a selected button shows it pressed and
+// presses it on the release. Escape cancels (ICancelHandler). A pointer press drops the
+// selection, so the focus ring shows only for the keyboard; each canvas draws the ring around
+// the selection it holds, FocusRingWidth canvas units wide in FocusRingColor, over its other
+// graphics.
+//
 // A scene-wide singleton: the first live instance is kept (Current), later ones destroy their
 // objects. Samples come either at once (Process) or queued for its Update (Enqueue).
 class EventSystem : public Component {
@@ -48,6 +68,8 @@ public:
 
     // How far, in screen pixels, a pointer must move from where it went down to make a drag.
     float DragThresholdPixels = 10.0F;
+    Color FocusRingColor{0.11F, 0.36F, 0.95F, 1.0F};
+    float FocusRingWidth = 6.0F;
 
     // The kept instance, or null.
     static EventSystem* Current();
@@ -77,6 +99,19 @@ public:
     void Backspace();
     void Submit();
 
+    // ---- Keyboard ----
+    void KeyDown(UiKey key, bool shift = false);
+    void KeyUp(UiKey key);
+    // Escape: the focused field's OnCancel, then the nearest cancel receiver (ICancelHandler).
+    void Cancel();
+    // The keyboard's selection, or null (also while it cannot be pressed).
+    GameObject* Selected();
+    void Select(GameObject* object);
+    // What the keyboard can select now, in draw order.
+    std::vector<GameObject*> Selectables();
+    // The focus ring of the selection, when it is in `canvas` (Canvas::CollectDrawCommands).
+    void AppendFocusRing(const Canvas& canvas, std::vector<UiDrawCommand>& out);
+
 protected:
     void Awake() override;
     void Update() override;
@@ -99,10 +134,17 @@ private:
     void UpdateHover(PointerState& state, GameObject* hit, const PointerEventData& event);
     void ExitAll(PointerState& state, const PointerEventData& event);
     PointerEventData MakeEvent(int pointerId, const PointerState& state) const;
+    std::vector<GameObject*> Hits(const glm::vec2& screenPoint, bool clipped);
+    bool CanSelect(GameObject& object);
+    void Navigate(UiKey key, bool shift);
+    void ReleaseKeyPress(bool press);
 
     std::map<int, PointerState> pointers;
     std::vector<PointerSample> queued;
     Ref<InputField> focused;
+    Ref<GameObject> selected;
+    Ref<Button> keyPressed;
+    Ref<GameObject> lastPressed;
 };
 
 }  // namespace engine::ui

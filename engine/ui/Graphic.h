@@ -23,6 +23,12 @@ public:
     Color Tint = Color::White();
     bool RaycastTarget = true;
 
+    // A tint that widgets apply on top of Tint for their state (a pressed button darkens its
+    // image); white by default, and not saved.
+    Color StateTint = Color::White();
+    // Tint times StateTint: the colour the draw records carry.
+    Color DrawnColor() const { return Tint * StateTint; }
+
     // The object's RectTransform (added in Awake when missing), or null before that.
     RectTransform* Rect() const;
 

@@ -9,7 +9,7 @@ void Image::AppendDrawCommands(const UiRect& screenRect, const std::optional<UiR
     UiDrawCommand command;
     command.Type = SpritePath.empty() ? UiDrawCommand::Kind::Rect : UiDrawCommand::Kind::Sprite;
     command.ScreenRect = screenRect;
-    command.Tint = Tint;
+    command.Tint = DrawnColor();
     command.SpritePath = SpritePath;
     command.Clip = clip;
     out.push_back(std::move(command));

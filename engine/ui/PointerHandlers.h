@@ -64,4 +64,12 @@ public:
     virtual void OnEndDrag(const PointerEventData& event) = 0;
 };
 
+// Escape (EventSystem::Cancel) goes to the nearest receiver above what the child was working
+// with: the focused input field, else the keyboard's selection, else the object pressed last.
+class ICancelHandler {
+public:
+    virtual ~ICancelHandler() = default;
+    virtual void OnCancel() = 0;
+};
+
 }  // namespace engine::ui

@@ -78,6 +78,29 @@ void ScrollView::SetNormalizedPosition(const glm::vec2& position) {
     MoveContent(glm::vec2(0.0F));
 }
 
+void ScrollView::ScrollIntoView(RectTransform& target) {
+    RectTransform* content = Content.Get();
+    RectTransform* view = ViewportRect();
+    if (content == nullptr || view == nullptr ||
+        !target.GetTransform().IsChildOf(content->GetTransform())) {
+        return;
+    }
+    const Transform& space = content->GetTransform().Parent() != nullptr
+                                 ? *content->GetTransform().Parent()
+                                 : content->GetTransform();
+    const UiRect targetRect = RectIn(target, space);
+    const UiRect viewRect = RectIn(*view, space);
+    glm::vec2 offset(0.0F);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (targetRect.Min[axis] < viewRect.Min[axis]) {
+            offset[axis] = viewRect.Min[axis] - targetRect.Min[axis];
+        } else if (targetRect.Max()[axis] > viewRect.Max()[axis]) {
+            offset[axis] = viewRect.Max()[axis] - targetRect.Max()[axis];
+        }
+    }
+    MoveContent(offset);
+}
+
 void ScrollView::MoveContent(const glm::vec2& offset) {
     RectTransform* content = Content.Get();
     RectTransform* view = ViewportRect();

@@ -39,6 +39,9 @@ public:
 
     glm::vec2 NormalizedPosition();
     void SetNormalizedPosition(const glm::vec2& position);
+    // Moves the content, on the enabled axes, just far enough that `target` (a rectangle inside
+    // the content) lies inside the viewport; nothing for a target outside the content.
+    void ScrollIntoView(RectTransform& target);
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;

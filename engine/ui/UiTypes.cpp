@@ -31,9 +31,11 @@ void RegisterUiTypes(TypeRegistry& types) {
                                        {"LowerLeft", TextAlignment::LowerLeft},
                                        {"LowerCenter", TextAlignment::LowerCenter},
                                        {"LowerRight", TextAlignment::LowerRight}});
-    types.RegisterEnum<HorizontalOverflow>(
-        "engine.ui.HorizontalOverflow",
-        {{"Overflow", HorizontalOverflow::Overflow}, {"Clip", HorizontalOverflow::Clip}});
+    types.RegisterEnum<HorizontalOverflow>("engine.ui.HorizontalOverflow",
+                                           {{"Overflow", HorizontalOverflow::Overflow},
+                                            {"Clip", HorizontalOverflow::Clip},
+                                            {"Ellipsis", HorizontalOverflow::Ellipsis},
+                                            {"Shrink", HorizontalOverflow::Shrink}});
     types.RegisterEnum<LayoutAxis>(
         "engine.ui.LayoutAxis",
         {{"Vertical", LayoutAxis::Vertical}, {"Horizontal", LayoutAxis::Horizontal}});

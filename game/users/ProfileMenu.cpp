@@ -27,6 +27,7 @@ PIM_REFLECT(ProfileMenu, "Pim.UI.ProfileMenu",
                 .Field("ProfileHolder", &ProfileMenu::ProfileHolder)
                 .Field("MainMenu", &ProfileMenu::MainMenu)
                 .Field("ScrollRect", &ProfileMenu::ScrollRect)
+                .Field("TileColors", &ProfileMenu::TileColors)
                 .Method("UpdateView", &ProfileMenu::UpdateView));
 
 void ProfileMenu::OnEnable() {
@@ -76,6 +77,7 @@ void ProfileMenu::UpdateView() {
         }
         ++listed;
         item->SetFromUser(*user);
+        item->SetTileColor(TileColorOf(*user));
         item->SetUserActive(user->Id == currentId);
         const std::string id = user->Id;
         item->OnEditUserButtonClicked.AddListener([self, id] {
@@ -121,6 +123,22 @@ void ProfileMenu::UpdateView() {
     if (auto* rect = holder->GetGameObject().GetComponent<engine::ui::RectTransform>()) {
         engine::ui::RebuildLayoutImmediate(*rect);
     }
+}
+
+engine::Color ProfileMenu::TileColorOf(const Users::User& user) const {
+    const engine::Color& buddy = user.BuddyBodyColor;
+    const bool painted = buddy != Users::User::DefaultBuddyColor() && buddy.A > 0.0F;
+    if (TileColors.empty() || painted) {
+        return buddy;
+    }
+    std::size_t place = 0;
+    for (const auto& listed : UserData::Users()) {
+        if (listed.get() == &user) {
+            break;
+        }
+        ++place;
+    }
+    return TileColors[place % TileColors.size()];
 }
 
 void ProfileMenu::ChooseUser(const std::string& id) {

@@ -13,17 +13,24 @@
 // ProfileMenuItem) and AddUserItemPrefab (root carries a ProfileMenuAddUser), made under
 // ProfileHolder with their local layout; every earlier child of ProfileHolder is destroyed at a
 // rebuild. Missing references and templates are logged as warnings and skipped.
+//
+// Each entry's tile is drawn in its profile's colour (TileColorOf): the buddy's body paint once
+// the child has painted it, until then the TileColors entry of the profile's place in the list,
+// so the tiles differ from the first day.
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/ScrollView.h"
 #include "game/framework/CustomComponent.h"
 #include "game/users/EditUserPanel.h"
+#include "game/users/User.h"
 
 namespace Pim::UI {
 
@@ -47,9 +54,15 @@ public:
     engine::Ref<engine::Transform> MainMenu;
     // May be empty.
     engine::Ref<engine::ui::ScrollView> ScrollRect;
+    // Tile colours of profiles whose buddy is unpainted, by place in the list (round again past
+    // the end). Empty: the buddy's colour.
+    std::vector<engine::Color> TileColors;
 
     // Destroys the entries and makes them again from the profile store.
     void UpdateView();
+
+    // The colour a profile's tile is drawn in (see above).
+    engine::Color TileColorOf(const Users::User& user) const;
 
 protected:
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "game/users/ProfileMenuItem.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
 
 namespace Pim::UI {
 
@@ -31,6 +32,14 @@ void ProfileMenuItem::Awake() {
 void ProfileMenuItem::SetFromUser(const Users::User& user) {
     if (engine::ui::Text* label = ProfileName.Get()) {
         label->SetText(user.Name);
+    }
+}
+
+void ProfileMenuItem::SetTileColor(const engine::Color& color) {
+    engine::ui::Button* image = ProfileImage.Get();
+    auto* tile = image != nullptr ? image->GetComponent<engine::ui::Graphic>() : nullptr;
+    if (tile != nullptr) {
+        tile->Tint = color;
     }
 }
 

@@ -33,6 +33,9 @@ public:
 
     // The label shows the profile's name, exactly as stored (an empty name shows nothing).
     void SetFromUser(const Users::User& user);
+    // The profile image's own graphic is drawn in `color`, so children who cannot read yet tell
+    // their tiles apart.
+    void SetTileColor(const engine::Color& color);
     void SetUserActive(bool active);
 
 protected:

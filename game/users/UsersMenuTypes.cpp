@@ -1,6 +1,7 @@
 #include "game/users/UsersMenuTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/users/CurrentPlayerView.h"
 #include "game/users/EditUserPanel.h"
 #include "game/users/GameStart.h"
 #include "game/users/ProfileMenu.h"
@@ -12,7 +13,8 @@ namespace Pim::UI {
 
 void RegisterUsersMenuTypes(engine::TypeRegistry& types) {
     Users::RegisterUsersTypes(types);
-    types.Register<GameStart, ProfileMenu, ProfileMenuItem, ProfileMenuAddUser, EditUserPanel>();
+    types.Register<GameStart, ProfileMenu, ProfileMenuItem, ProfileMenuAddUser, EditUserPanel,
+                   CurrentPlayerView>();
 }
 
 }  // namespace Pim::UI

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "engine/render/DrawCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine::ui {
 
@@ -50,6 +52,9 @@ UiOverlay::UiOverlay(render::RenderSystem& system)
 }
 
 UiOverlay::~UiOverlay() {
+    if (measuring != nullptr) {
+        SetTextMeasure({});
+    }
     system.RemoveOverlay(*this);
 }
 
@@ -61,6 +66,23 @@ void UiOverlay::UpdateWithoutDrawing(const glm::ivec2 screenPixels) {
 }
 
 void UiOverlay::DrawOverlay(render::RenderTarget& target) {
+    if (measuring != &target) {
+        // Texts fit and carets sit by the font this overlay draws with, at the pixel size it
+        // draws at.
+        measuring = &target;
+        SetTextMeasure([drawn = &target, font = fontFile](const std::string_view text,
+                                                          const float fontPixels) {
+            const int pixels = std::max(1, static_cast<int>(std::lround(fontPixels)));
+            TTF_Font* opened = drawn->Cache().Font(font, pixels);
+            int width = 0;
+            int height = 0;
+            if (opened == nullptr ||
+                TTF_SizeUTF8(opened, std::string(text).c_str(), &width, &height) != 0) {
+                return EstimateTextWidth(text, fontPixels);
+            }
+            return static_cast<float>(width);
+        });
+    }
     const glm::ivec2 size = target.Size();
     SetUiScreenSize(glm::vec2(size));
     SDL_Renderer& renderer = target.Renderer();

@@ -16,7 +16,8 @@ namespace engine::ui {
 // filled in their colour, sprites stretched over their rectangle and tinted, texts in the render
 // system's font at their pixel size, placed by their alignment; a record with a clip shows only
 // inside it, and a text that clips (HorizontalOverflow::Clip) only inside its rectangle. A sprite
-// or font that cannot be loaded is reported once by the render cache and skipped.
+// or font that cannot be loaded is reported once by the render cache and skipped. From its first
+// frame on it is the user interface's text measure (TextMeasure.h), by the same font.
 //
 // Made with the render system it draws for: it adds itself as an overlay and removes itself when
 // destroyed, so it must die before the render system.
@@ -36,6 +37,8 @@ private:
     render::RenderSystem& system;
     std::filesystem::path contentRoot;
     std::filesystem::path fontFile;
+    // The target whose font cache measures texts, once a frame was drawn.
+    render::RenderTarget* measuring = nullptr;
 };
 
 }  // namespace engine::ui

@@ -36,11 +36,31 @@ void UiInputBridge::ProcessInput() {
     if (!input.TextThisFrame().empty()) {
         events->InsertText(input.TextThisFrame());
     }
-    if (input.GetKeyDown(input::KeyCode::Backspace)) {
-        events->Backspace();
-    }
-    if (input.GetKeyDown(input::KeyCode::Return)) {
-        events->Submit();
+    struct KeyOfUi {
+        input::KeyCode Key;
+        UiKey Ui;
+    };
+    static constexpr KeyOfUi KEYS[] = {
+        {input::KeyCode::Left, UiKey::Left},
+        {input::KeyCode::Right, UiKey::Right},
+        {input::KeyCode::Up, UiKey::Up},
+        {input::KeyCode::Down, UiKey::Down},
+        {input::KeyCode::Tab, UiKey::Tab},
+        {input::KeyCode::Return, UiKey::Return},
+        {input::KeyCode::Space, UiKey::Space},
+        {input::KeyCode::Escape, UiKey::Escape},
+        {input::KeyCode::Backspace, UiKey::Backspace},
+        {input::KeyCode::Delete, UiKey::Delete},
+    };
+    const bool shift =
+        input.GetKey(input::KeyCode::LeftShift) || input.GetKey(input::KeyCode::RightShift);
+    for (const KeyOfUi& key : KEYS) {
+        if (input.GetKeyDown(key.Key)) {
+            events->KeyDown(key.Ui, shift);
+        }
+        if (input.GetKeyUp(key.Key)) {
+            events->KeyUp(key.Ui);
+        }
     }
 }
 

@@ -10,8 +10,10 @@ namespace engine::ui {
 
 // Hands the input service's frame to the user interface: every touch becomes a pointer sample of
 // the current event system (the finger id as pointer id; Began presses, Ended and Canceled
-// release), the frame's typed text goes to the focused input field, and Backspace and Return
-// edit and submit it. The mouse reaches the interface as the finger the input service makes of
+// release), the frame's typed text goes to the focused input field, and the keys the interface
+// answers (arrows, Tab with or without Shift, Return, Space, Escape, Backspace, Delete) go to the
+// event system's KeyDown and KeyUp after the text, so a typed letter lands before the caret
+// moves. The mouse reaches the interface as the finger the input service makes of
 // its left button.
 //
 // A system of its own that runs right after the input service in ProcessInput, so pointer

@@ -5,6 +5,7 @@
 
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/draw/UiOverlay.h"
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
@@ -48,7 +49,9 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
     ASSERT_EQ(Summary(), "Spelare 1, Spelare 2*, +");
     Step();
 
+    // The menu's first two tile colours: each profile has its own.
     const engine::render::Pixel profileBlue{0x4F, 0xA3, 0xE0, 255};
+    const engine::render::Pixel profilePink{0xE8, 0x6A, 0x92, 255};
     const engine::render::Pixel addGreen{0x7B, 0xC9, 0x50, 255};
     const engine::render::Pixel activeYellow{0xFF, 0xC9, 0x3C, 255};
     struct Row {
@@ -60,7 +63,7 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
     };
     const Row rows[] = {
         {"first profile", 0, "ProfileImage", profileBlue, false},
-        {"second profile, current", 1, "ProfileImage", profileBlue, true},
+        {"second profile, current", 1, "ProfileImage", profilePink, true},
         {"add entry", 2, "AddUserButton", addGreen, false},
     };
     float previousRight = 0.0F;
@@ -71,7 +74,6 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
         const engine::ui::UiRect rect = ScreenRectOf(part);
         EXPECT_GT(rect.Min.x, previousRight) << "entries sit left to right without overlap";
         previousRight = rect.Min.x + rect.Size.x;
-        // Inside the lower-left quarter (clear of the pencil in the upper right).
         EXPECT_EQ(At(rect.Min + rect.Size * 0.25F), row.colour);
         // Just left of the rectangle: the active frame, or the list's tray behind.
         const glm::vec2 besideLeft{rect.Min.x - 4.0F, rect.Min.y + rect.Size.y * 0.5F};
@@ -88,6 +90,72 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
         }
     }
     EXPECT_GT(ink, 20);
+}
+
+// Dark ink (a text's colour) at a pixel.
+bool IsInk(const engine::render::Pixel& pixel) {
+    return pixel.R < 100 && pixel.G < 100;
+}
+
+TEST_F(MenuScreenshotTest, ALongNameIsDrawnInsideItsOwnTileInTheRealFont) {
+    UserData::CreateCurrentUser().Name = "WWWWWWWWWWWWWWWWWWWW";
+    UserData::CreateUser();
+    LoadMenu();
+    Step();
+    const engine::ui::UiRect label =
+        ScreenRectOf(Entry(0).GetTransform().Find("ProfileName")->GetGameObject());
+    const engine::ui::UiRect nextTile = ScreenRectOf(Entry(1));
+    int inside = 0;
+    int outside = 0;
+    for (int y = static_cast<int>(label.Min.y); y < static_cast<int>(label.Max().y); ++y) {
+        for (int x = static_cast<int>(label.Min.x) - 30; x < static_cast<int>(nextTile.Max().x);
+             ++x) {
+            const glm::vec2 point(static_cast<float>(x), static_cast<float>(y));
+            const bool ink = IsInk(At(point));
+            if (label.Contains(point)) {
+                inside += ink ? 1 : 0;
+            } else if (point.x < nextTile.Min.x) {
+                outside += ink ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inside, 50) << "the name is drawn";
+    EXPECT_EQ(outside, 0) << "and nothing of it past its label, over the pencil or the neighbour";
+}
+
+TEST_F(MenuScreenshotTest, TheKeyboardFocusThePressAndTheCaretShow) {
+    UserData::CreateCurrentUser();
+    LoadMenu();
+    engine::ui::EventSystem& events = *engine::ui::EventSystem::Current();
+    engine::GameObject& picture = Entry(0).GetTransform().Find("ProfileImage")->GetGameObject();
+    const engine::ui::UiRect rect = ScreenRectOf(picture);
+    const glm::vec2 inside = rect.Min + rect.Size * 0.25F;
+    const glm::vec2 ring{rect.Min.x - 3.0F, rect.Center().y};
+    const engine::render::Pixel tile = At(inside);
+    const engine::render::Pixel ringColour{0x1C, 0x5C, 0xF2, 255};
+    EXPECT_NE(At(ring), ringColour);
+
+    events.KeyDown(engine::ui::UiKey::Tab);
+    Step();
+    EXPECT_EQ(At(ring), ringColour) << "the focus ring, over the active marker";
+    events.KeyDown(engine::ui::UiKey::Return);
+    Step();
+    const engine::render::Pixel held = At(inside);
+    EXPECT_LT(held.R + held.G + held.B, tile.R + tile.G + tile.B) << "pressed: darker";
+
+    // The caret: an inked column in the name field right after the centred name.
+    events.KeyUp(engine::ui::UiKey::Return);
+    Step();  // the main menu
+    Tap("MainMenu/ChangePlayerButton");
+    Tap(Entry(0).GetTransform().Find("ChangeNameButton")->GetGameObject());
+    Step();
+    const engine::ui::UiRect text = ScreenRectOf(*Find("EditUserPanel/Window/Box/NameField/Text"));
+    const float caret = engine::ui::MeasureTextWidth("Spelare 1", 56.0F) * 0.5F + text.Center().x;
+    bool inked = false;
+    for (int dx = -3; dx <= 4; ++dx) {
+        inked = inked || IsInk(At({caret + static_cast<float>(dx), text.Center().y + 27.0F}));
+    }
+    EXPECT_TRUE(inked) << "a caret, taller than the letters, after the last one";
 }
 
 }  // namespace

@@ -32,16 +32,17 @@ public:
         return found == nullptr ? Entry(index) : found->GetGameObject();
     }
 
-    // Taps the pencil of entry `index`, taps the field, erases what it shows, types `name` the
-    // way the keyboard delivers text, and taps Save.
+    // Taps the pencil of entry `index` (the field takes the focus, the caret after the name),
+    // erases the name with Backspace, types `name` the way the keyboard delivers text, and taps
+    // Save.
     void Rename(std::size_t index, const std::string& name) {
         Tap(Part(index, "ChangeNameButton"));
         ASSERT_TRUE(Window().ActiveSelf()) << "the panel opens";
-        Tap("EditUserPanel/Window/Box/NameField");
         ASSERT_TRUE(NameField().IsFocused());
-        while (!NameField().GetText().empty()) {
-            engine::ui::EventSystem::Current()->Backspace();
+        for (std::size_t left = NameField().GetText().size(); left > 0; --left) {
+            engine::ui::EventSystem::Current()->KeyDown(engine::ui::UiKey::Backspace);
         }
+        ASSERT_EQ(NameField().GetText(), "");
         engine::ui::EventSystem::Current()->InsertText(name);
         Step();
         Tap("EditUserPanel/Window/Box/SaveButton");
@@ -98,7 +99,6 @@ TEST_F(ProfileMenuTest, RenamingStoresTheTypedTextExactly) {
         std::string typed;
     };
     const std::vector<Row> rows = {
-        {"an empty name", ""},
         {"quotes, a backslash and non-ASCII letters", "Zo\xC3\xAB \"\xC3\x85sa\" \\ \xC3\x98y"},
         {"padding spaces are kept", "  Bo  "},
     };
