@@ -27,6 +27,8 @@
 namespace Pim::Users::UserJson {
 namespace {
 
+using namespace std::string_view_literals;
+
 // Members keep their order, and numbers with a fraction are floats: they read back with float
 // rounding, and the library writes a float with the fewest digits that read back to it (0.654902,
 // not the 0.6549019813537598 of its double), so every channel makes the trip unchanged.
@@ -154,7 +156,7 @@ void AppendString(std::string& text, std::string_view value) {
                 break;
             default: {
                 constexpr std::string_view digits = "0123456789abcdef";
-                text += "u00";
+                text += "u00"sv;
                 text += digits[byte >> 4U];
                 text += digits[byte & 0xFU];
                 break;
@@ -172,51 +174,59 @@ void AppendInt(std::string& text, std::int64_t value) {
     text.append(digits.data(), written.ptr);
 }
 
-// The text the library writes for a finite channel: the fewest digits that read back to the same
-// float, ".0" on whole numbers, an exponent below 1e-4 and from 1e6 up. Paint comes from a small
-// palette, so a profile's channels repeat: the texts of channels formatted lately are kept by
-// their bits (per thread), and a channel among them is not formatted again.
-class ChannelTexts {
+// The text the library writes for a colour: {"r":..,"g":..,"b":..,"a":..}, each channel with
+// the fewest digits that read back to the same float, ".0" on whole numbers, an exponent below
+// 1e-4 and from 1e6 up. JSON has no NaN or infinity; such a channel is written as 0 so the
+// profile stays readable. Paint comes from a small palette, so colours repeat: the texts of the
+// colours written lately are kept by the bits of their channels (per thread), and a colour among
+// them is not formatted again.
+class ColorTexts {
 public:
-    std::string_view Text(float value) {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
-        Entry& entry = entries[(bits * 2654435761U) >> (32U - ENTRY_BITS)];
+    std::string_view Text(const engine::Color& color) {
+        std::array<std::uint32_t, 4> bits{};
+        const float channels[] = {color.R, color.G, color.B, color.A};
+        std::uint32_t hash = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            bits[i] = std::bit_cast<std::uint32_t>(std::isfinite(channels[i]) ? channels[i] : 0.0F);
+            hash = (hash ^ bits[i]) * 2654435761U;
+        }
+        Entry& entry = entries[hash >> (32U - ENTRY_BITS)];
         if (entry.Length == 0 || entry.Bits != bits) {
-            const char* end = nlohmann::detail::to_chars(
-                entry.Text.data(), entry.Text.data() + entry.Text.size(), value);
             entry.Bits = bits;
-            entry.Length = static_cast<std::uint8_t>(end - entry.Text.data());
+            entry.Length = Format(bits, entry.Text);
         }
         return {entry.Text.data(), entry.Length};
     }
 
 private:
     static constexpr unsigned ENTRY_BITS = 6;
+    // The longest text: four 15-character channels ("-1.17549435e-38") and 21 characters around
+    // them; the library's formatting asks for room for 15 characters at each channel.
+    using Buffer = std::array<char, 96>;
+
+    static std::uint8_t Format(const std::array<std::uint32_t, 4>& bits, Buffer& text) {
+        constexpr std::string_view names[] = {R"({"r":)", R"(,"g":)", R"(,"b":)", R"(,"a":)"};
+        char* at = text.data();
+        for (std::size_t i = 0; i < 4; ++i) {
+            at = std::copy(names[i].begin(), names[i].end(), at);
+            at = nlohmann::detail::to_chars(at, text.data() + text.size(),
+                                            std::bit_cast<float>(bits[i]));
+        }
+        *at++ = '}';
+        return static_cast<std::uint8_t>(at - text.data());
+    }
+
     struct Entry {
-        std::uint32_t Bits = 0;
+        std::array<std::uint32_t, 4> Bits{};
         std::uint8_t Length = 0;  // 0: nothing kept here yet
-        // Room the library's formatting asks for; a float's text is at most 15 characters.
-        std::array<char, 64> Text{};
+        Buffer Text{};
     };
     std::array<Entry, std::size_t{1} << ENTRY_BITS> entries{};
 };
 
-// JSON has no NaN or infinity; such a channel is written as 0 so the profile stays readable.
-void AppendChannel(std::string& text, float value) {
-    thread_local ChannelTexts texts;
-    text += texts.Text(std::isfinite(value) ? value : 0.0F);
-}
-
 void AppendColor(std::string& text, const engine::Color& color) {
-    text += R"({"r":)";
-    AppendChannel(text, color.R);
-    text += R"(,"g":)";
-    AppendChannel(text, color.G);
-    text += R"(,"b":)";
-    AppendChannel(text, color.B);
-    text += R"(,"a":)";
-    AppendChannel(text, color.A);
-    text += '}';
+    thread_local ColorTexts texts;
+    text += texts.Text(color);
 }
 
 void AppendStrings(std::string& text, const std::vector<std::string>& values) {
@@ -248,17 +258,17 @@ void AppendUnknownMembers(std::string& text, const std::vector<User::UnknownMemb
 }
 
 void AppendBlueprint(std::string& text, const User::RobotBlueprint& robot) {
-    text += R"({"Head":)";
+    text += R"({"Head":)"sv;
     AppendString(text, robot.Head);
-    text += R"(,"Body":)";
+    text += R"(,"Body":)"sv;
     AppendString(text, robot.Body);
-    text += R"(,"Legs":)";
+    text += R"(,"Legs":)"sv;
     AppendString(text, robot.Legs);
-    text += R"(,"HeadColor":)";
+    text += R"(,"HeadColor":)"sv;
     AppendColor(text, robot.HeadColor);
-    text += R"(,"BodyColor":)";
+    text += R"(,"BodyColor":)"sv;
     AppendColor(text, robot.BodyColor);
-    text += R"(,"LegsColor":)";
+    text += R"(,"LegsColor":)"sv;
     AppendColor(text, robot.LegsColor);
     AppendUnknownMembers(text, robot.UnknownMembers, BLUEPRINT_MEMBERS);
     text += '}';
@@ -478,42 +488,42 @@ void KeepUnknownMembers(std::string_view text, User& user) {
 std::string Write(const User& user) {
     std::string text;
     text.reserve(ExpectedLength(user));
-    text += R"({"Id":)";
+    text += R"({"Id":)"sv;
     AppendString(text, user.Id);
-    text += R"(,"Name":)";
+    text += R"(,"Name":)"sv;
     AppendString(text, user.Name);
-    text += R"(,"TreasuresCollected":)";
+    text += R"(,"TreasuresCollected":)"sv;
     AppendInt(text, user.TreasuresCollected);
-    text += R"(,"UnopenedRobotParts":)";
+    text += R"(,"UnopenedRobotParts":)"sv;
     AppendStrings(text, user.UnopenedRobotParts);
-    text += R"(,"UnlockedRobotParts":)";
+    text += R"(,"UnlockedRobotParts":)"sv;
     AppendStrings(text, user.UnlockedRobotParts);
-    text += R"(,"BuiltRobots":[)";
+    text += R"(,"BuiltRobots":[)"sv;
     for (std::size_t i = 0; i < user.BuiltRobots.size(); ++i) {
         if (i > 0) {
             text += ',';
         }
         AppendBlueprint(text, user.BuiltRobots[i]);
     }
-    text += R"(],"LastOpenRobotBox":)";
+    text += R"(],"LastOpenRobotBox":)"sv;
     AppendInt(text, user.LastOpenRobotBox);
-    text += R"(,"FirstBoxOpened":)";
-    text += user.FirstBoxOpened ? "true" : "false";
-    text += R"(,"BuddyHead":)";
+    text += R"(,"FirstBoxOpened":)"sv;
+    text += user.FirstBoxOpened ? "true"sv : "false"sv;
+    text += R"(,"BuddyHead":)"sv;
     AppendString(text, user.BuddyHead);
-    text += R"(,"BuddyBody":)";
+    text += R"(,"BuddyBody":)"sv;
     AppendString(text, user.BuddyBody);
-    text += R"(,"BuddyLegs":)";
+    text += R"(,"BuddyLegs":)"sv;
     AppendString(text, user.BuddyLegs);
-    text += R"(,"BuddyHeadColor":)";
+    text += R"(,"BuddyHeadColor":)"sv;
     AppendColor(text, user.BuddyHeadColor);
-    text += R"(,"BuddyBodyColor":)";
+    text += R"(,"BuddyBodyColor":)"sv;
     AppendColor(text, user.BuddyBodyColor);
-    text += R"(,"BuddyLegsColor":)";
+    text += R"(,"BuddyLegsColor":)"sv;
     AppendColor(text, user.BuddyLegsColor);
-    text += R"(,"LastLevelFinished":)";
+    text += R"(,"LastLevelFinished":)"sv;
     AppendInt(text, user.LastLevelFinished);
-    text += R"(,"CurrentOnboardingStage":)";
+    text += R"(,"CurrentOnboardingStage":)"sv;
     AppendInt(text, static_cast<std::int32_t>(user.CurrentOnboardingStage));
     AppendUnknownMembers(text, user.UnknownMembers, PROFILE_MEMBERS);
     text += '}';
