@@ -92,27 +92,17 @@ void RawTransaction(benchmark::State& state) {
     sqlite3_close(connection);
 }
 
-// The same number of saves for both, so both files grow their logs alike. Repetitions of the two
-// run interleaved in random order (see main) and the ratio compares medians, so a busy disk or
-// machine slows both alike instead of deciding the ratio.
-constexpr int ITERATIONS = 2000;
-constexpr int REPETITIONS = 9;
-BENCHMARK(RawTransaction)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(ITERATIONS)
-    ->Repetitions(REPETITIONS)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StoreSave)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(ITERATIONS)
-    ->Repetitions(REPETITIONS)
-    ->ReportAggregatesOnly(true);
-
 }  // namespace
 
+// The same number of saves in every run of both sides, so both files grow their logs alike. The
+// sides take turns in rounds and the ratio is the median over the rounds (bench/BenchRatio.h), so
+// a busy disk or machine slows a round of both instead of deciding the ratio.
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Median);
-    bench::RunBenchmarks(argc, argv, reporter, {"--benchmark_enable_random_interleaving=true"});
-    reporter.PrintRatio("StoreSave", "RawTransaction", "100 changed keys, medians", 1.5);
-    return 0;
+    bench::RoundSettings settings;
+    settings.Unit = benchmark::kMicrosecond;
+    settings.Iterations = 2000;
+    bench::Comparisons comparisons(
+        {{{"StoreSave", StoreSave}, {"RawTransaction", RawTransaction}, "100 changed keys", 1.5}},
+        settings);
+    return comparisons.Run(argc, argv);
 }

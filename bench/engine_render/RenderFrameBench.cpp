@@ -1,5 +1,5 @@
 // What drawing a busy scene costs. Two figures, each a ratio against a baseline measured in the
-// same run, printed at the end:
+// same run, the sides taking turns in rounds (bench/BenchRatio.h), printed at the end:
 //   500 renderers: a frame of 250 sprites and 250 shapes (rectangles and circles, overlapping,
 //                  tinted) drawn off-screen at 1280 x 720, over a bare clear-and-present of the
 //                  same surface. The frame's own time is printed too, to compare with a display's
@@ -158,23 +158,27 @@ void BM_FrameOf500Renderers(benchmark::State& state) {
     }
 }
 
-constexpr int REPETITIONS = 5;
-BENCHMARK(BM_ClearAndPresent)->Repetitions(REPETITIONS)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bare500Quads)->Repetitions(REPETITIONS)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameOf500Renderers)->Repetitions(REPETITIONS)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Fastest);
-    bench::RunBenchmarks(argc, argv, reporter);
-    reporter.PrintRatio("BM_FrameOf500Renderers", "BM_ClearAndPresent",
-                        "500 sprites and shapes at 1280x720, fastest repetitions", std::nullopt);
-    reporter.PrintRatio("BM_FrameOf500Renderers", "BM_Bare500Quads",
-                        "engine overhead over the same quads straight to SDL", 1.5);
-    if (const auto frame = reporter.SecondsPerIteration("BM_FrameOf500Renderers")) {
+    bench::RoundSettings settings;
+    settings.Unit = benchmark::kMicrosecond;
+    const bench::Side frame{"BM_FrameOf500Renderers", BM_FrameOf500Renderers};
+    bench::Comparisons comparisons(
+        {
+            {frame,
+             {"BM_ClearAndPresent", BM_ClearAndPresent},
+             "500 sprites and shapes at 1280x720"},
+            {frame,
+             {"BM_Bare500Quads", BM_Bare500Quads},
+             "engine overhead over the same quads straight to SDL",
+             1.5},
+        },
+        settings);
+    const int result = comparisons.Run(argc, argv);
+    if (const auto seconds = comparisons.MedianSeconds(frame)) {
         std::printf("frame of 500 renderers: %.2f ms (a display frame is 16.7 ms)\n",
-                    *frame * 1000.0);
+                    *seconds * 1000.0);
     }
-    return 0;
+    return result;
 }

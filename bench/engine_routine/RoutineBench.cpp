@@ -1,7 +1,7 @@
 // Cost of resuming routines once per frame, against the cheapest alternative: a list of
 // std::function callbacks called once per frame. Both do the same work per item (one counter
-// increment). Each runs several times; the program ends by printing the ratio of the fastest
-// run of each, the one least disturbed by whatever else the machine is doing.
+// increment). The two take turns in rounds, and the program ends by printing the median ratio
+// over the rounds (bench/BenchRatio.h).
 
 #include <functional>
 #include <string>
@@ -39,7 +39,6 @@ void CallbacksOncePerFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(counts.data());
 }
-BENCHMARK(CallbacksOncePerFrame)->Repetitions(5);
 
 void RoutinesOncePerFrame(benchmark::State& state) {
     std::vector<int> counts(itemCount, 0);
@@ -56,14 +55,13 @@ void RoutinesOncePerFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(counts.data());
 }
-BENCHMARK(RoutinesOncePerFrame)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Fastest);
-    bench::RunBenchmarks(argc, argv, reporter);
-    reporter.PrintRatio("RoutinesOncePerFrame", "CallbacksOncePerFrame",
-                        std::to_string(itemCount) + " items per frame, fastest repetitions", 3.0);
-    return 0;
+    bench::Comparisons comparisons({{{"RoutinesOncePerFrame", RoutinesOncePerFrame},
+                                     {"CallbacksOncePerFrame", CallbacksOncePerFrame},
+                                     std::to_string(itemCount) + " items per frame",
+                                     3.0}});
+    return comparisons.Run(argc, argv);
 }

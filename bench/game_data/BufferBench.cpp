@@ -1,5 +1,6 @@
 // The binary file buffer against the protobuf library doing the same file work by itself, and
-// the batch encoding against encoding its events one by one. Printed as ratios at the end:
+// the batch encoding against encoding its events one by one. The sides take turns in rounds
+// (bench/BenchRatio.h); printed as median ratios at the end:
 //   adding one event            BufferAdd / LibraryAppend         target <= 1.5
 //   start-up with 1000 events   BufferStartUp / LibraryParseLoop  target <= 1.3
 //   encoding 100 events         EncodeEventSeq / EncodeEventsOneByOne (no target; about 1)
@@ -199,21 +200,22 @@ void EncodeEventsOneByOne(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
 }
 
-BENCHMARK(LibraryAppend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BufferAdd)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LibraryParseLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BufferStartUp)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EncodeEventsOneByOne)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EncodeEventSeq)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Median);
-    bench::RunBenchmarks(argc, argv, reporter);
-    reporter.PrintRatio("BufferAdd", "LibraryAppend", "adding one event", 1.5);
-    reporter.PrintRatio("BufferStartUp", "LibraryParseLoop", "start-up with 1000 events", 1.3);
-    reporter.PrintRatio("EncodeEventSeq", "EncodeEventsOneByOne", "encoding 100 events",
-                        std::nullopt);
-    return 0;
+    bench::RoundSettings settings;
+    settings.Unit = benchmark::kMicrosecond;
+    bench::Comparisons comparisons(
+        {
+            {{"BufferAdd", BufferAdd}, {"LibraryAppend", LibraryAppend}, "adding one event", 1.5},
+            {{"BufferStartUp", BufferStartUp},
+             {"LibraryParseLoop", LibraryParseLoop},
+             "start-up with 1000 events",
+             1.3},
+            {{"EncodeEventSeq", EncodeEventSeq},
+             {"EncodeEventsOneByOne", EncodeEventsOneByOne},
+             "encoding 100 events"},
+        },
+        settings);
+    return comparisons.Run(argc, argv);
 }

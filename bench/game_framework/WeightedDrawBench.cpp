@@ -1,6 +1,7 @@
 // Cost of the weighted RandomElement over 16 weights, against the plainest weighted draw: one
 // pass summing the weights, one draw, one pass to the element. Both draw from an
-// engine::RandomGenerator with the same seed. The program ends by printing checked / plain.
+// engine::RandomGenerator with the same seed. The two take turns in rounds, and the program ends
+// by printing the median of checked / plain over the rounds (bench/BenchRatio.h).
 
 #include <array>
 #include <span>
@@ -58,7 +59,6 @@ void PlainCumulativeSum(benchmark::State& state) {
         benchmark::DoNotOptimize(PlainCumulativeDraw(elements, weights, random));
     }
 }
-BENCHMARK(PlainCumulativeSum);
 
 void WeightedRandomElement(benchmark::State& state) {
     const auto elements = Elements();
@@ -69,14 +69,13 @@ void WeightedRandomElement(benchmark::State& state) {
             Pim::Utils::ArrayExtensions::RandomElement(elements, weights, random));
     }
 }
-BENCHMARK(WeightedRandomElement);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Median);
-    bench::RunBenchmarks(argc, argv, reporter);
-    reporter.PrintRatio("WeightedRandomElement", "PlainCumulativeSum",
-                        std::to_string(weightCount) + " weights", 1.5);
-    return 0;
+    bench::Comparisons comparisons({{{"WeightedRandomElement", WeightedRandomElement},
+                                     {"PlainCumulativeSum", PlainCumulativeSum},
+                                     std::to_string(weightCount) + " weights",
+                                     1.5}});
+    return comparisons.Run(argc, argv);
 }

@@ -1,6 +1,7 @@
 // GetInputPixel with ten fingers down, against a plain loop over the same touches that does the
 // same walk (skip lifted ones, stop at a finger id). The pointer follows the last finger, so
-// both walk all ten touches on every call.
+// both walk all ten touches on every call. The two take turns in rounds; the program ends by
+// printing the median ratio over the rounds (bench/BenchRatio.h).
 
 #include <string>
 
@@ -49,7 +50,6 @@ void PlainTouchLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(position);
     }
 }
-BENCHMARK(PlainTouchLoop);
 
 void GetInputPixelTenTouches(benchmark::State& state) {
     TenTouches();
@@ -64,14 +64,13 @@ void GetInputPixelTenTouches(benchmark::State& state) {
         benchmark::DoNotOptimize(position);
     }
 }
-BENCHMARK(GetInputPixelTenTouches);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Median);
-    bench::RunBenchmarks(argc, argv, reporter, {"--benchmark_repetitions=5"});
-    reporter.PrintRatio("GetInputPixelTenTouches", "PlainTouchLoop",
-                        std::to_string(TOUCH_COUNT) + " touches", 2.0);
-    return 0;
+    bench::Comparisons comparisons({{{"GetInputPixelTenTouches", GetInputPixelTenTouches},
+                                     {"PlainTouchLoop", PlainTouchLoop},
+                                     std::to_string(TOUCH_COUNT) + " touches",
+                                     2.0}});
+    return comparisons.Run(argc, argv);
 }

@@ -1,13 +1,13 @@
 // Saving five profiles through UserData::SaveAllUsers against writing the same five JSON texts
 // and the id list straight into the preference store and saving it, into the same kind of
 // SQLite file. The argument is how many profiles changed since the last save: 1 is the game's
-// usual save (the current child's profile changed), 5 is the worst case. For the usual save the
-// profile store's extra work (turning a record into JSON, building the list) should stay within
-// 1.3 times the bare write.
+// usual save (the current child's profile changed), 5 is the worst case. In both the profile
+// store's extra work (turning the changed records into JSON, comparing the others with what was
+// saved, building the list) should stay within 1.3 times the bare write.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,24 +109,19 @@ void DirectWrites(benchmark::State& state) {
     }
 }
 
-BENCHMARK(DirectWrites)->Arg(1)->Arg(PROFILES)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveAllUsers)->Arg(1)->Arg(PROFILES)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
-// The two sides run interleaved in several repetitions and are compared by their medians, so a
-// busy machine slows both alike. Flags given on the command line come later and win.
+// The two sides take turns in rounds and are compared by the median ratio over the rounds
+// (bench/BenchRatio.h), so a busy machine slows a round of both alike.
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Median);
-    bench::RunBenchmarks(
-        argc, argv, reporter,
-        {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true"});
-    for (const int changed : {1, PROFILES}) {
-        const std::string suffix = "/" + std::to_string(changed);
-        // Only the usual save, with the current child's profile changed, has a target.
-        reporter.PrintRatio("SaveAllUsers" + suffix, "DirectWrites" + suffix,
-                            "five profiles, " + std::to_string(changed) + " changed, medians",
-                            changed == 1 ? std::optional<double>(1.3) : std::nullopt);
+    bench::RoundSettings settings;
+    settings.Unit = benchmark::kMicrosecond;
+    std::vector<bench::Comparison> comparisons;
+    for (const std::int64_t changed : {std::int64_t{1}, std::int64_t{PROFILES}}) {
+        comparisons.push_back({{"SaveAllUsers", SaveAllUsers, {changed}},
+                               {"DirectWrites", DirectWrites, {changed}},
+                               "five profiles, " + std::to_string(changed) + " changed",
+                               1.3});
     }
-    return 0;
+    return bench::Comparisons(std::move(comparisons), settings).Run(argc, argv);
 }

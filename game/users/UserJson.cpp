@@ -1,6 +1,7 @@
 // Index:
 //   the Json type and the member names this build knows
-//   writing: Document (one reused document per thread), unknown members put back after it
+//   writing: member by member into one string, formatted as the library formats, unknown members
+//            after the known ones
 //   reading: Reader (member by member, with the reason of a failure), unknown members kept
 //   Write and Read
 
@@ -8,10 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,13 +27,15 @@
 namespace Pim::Users::UserJson {
 namespace {
 
-// Members keep their order, and numbers with a fraction are floats: they are written with the
-// fewest digits that read back to the same float (0.654902, not the 0.6549019813537598 of its
-// double) and read back with float rounding, so every channel makes the trip unchanged.
+using namespace std::string_view_literals;
+
+// Members keep their order, and numbers with a fraction are floats: they read back with float
+// rounding, and the library writes a float with the fewest digits that read back to it (0.654902,
+// not the 0.6549019813537598 of its double), so every channel makes the trip unchanged.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
 
-// The members this build knows, in the order they are written.
+// The members this build knows, in the order Write writes them.
 constexpr std::array<std::string_view, 16> PROFILE_MEMBERS = {
     "Id",
     "Name",
@@ -47,7 +54,6 @@ constexpr std::array<std::string_view, 16> PROFILE_MEMBERS = {
     "LastLevelFinished",
     "CurrentOnboardingStage",
 };
-constexpr std::size_t BUILT_ROBOTS_PLACE = 5;
 constexpr std::array<std::string_view, 6> BLUEPRINT_MEMBERS = {
     "Head", "Body", "Legs", "HeadColor", "BodyColor", "LegsColor",
 };
@@ -63,11 +69,175 @@ std::string Dump(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool HasUnknownMembers(const User& user) {
-    return !user.UnknownMembers.empty() ||
-           std::any_of(
-               user.BuiltRobots.begin(), user.BuiltRobots.end(),
-               [](const User::RobotBlueprint& robot) { return !robot.UnknownMembers.empty(); });
+// Writing. Every profile has the same members in the same order, so its text is written member
+// by member straight into one reserved string. Each value is formatted exactly as the library's
+// serialiser formats it (the text must not change between builds, which read each other's saves):
+// strings with the same escapes, integers in decimal, channels by the library's own float
+// formatting. A string that is not UTF-8 is rare enough to be handed to the library itself, which
+// puts U+FFFD in place of the bad bytes.
+
+// The length of the well-formed UTF-8 sequence that starts at `at` (which is not ASCII), or 0
+// when the bytes there are not one: overlong forms, surrogates and code points past U+10FFFF are
+// not UTF-8.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t place) {
+        return place < text.size() ? static_cast<unsigned char>(text[place]) : 0U;
+    };
+    const auto within = [](unsigned value, unsigned low, unsigned high) {
+        return value >= low && value <= high;
+    };
+    const unsigned lead = byte(at);
+    const unsigned second = byte(at + 1);
+    if (within(lead, 0xC2, 0xDF)) {
+        return within(second, 0x80, 0xBF) ? 2 : 0;
+    }
+    if (within(lead, 0xE0, 0xEF)) {
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        return within(second, low, high) && within(byte(at + 2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (within(lead, 0xF0, 0xF4)) {
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(second, low, high) && within(byte(at + 2), 0x80, 0xBF) &&
+                       within(byte(at + 3), 0x80, 0xBF)
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
+
+// Appends `value` as a JSON string: quotes, backslashes and control characters escaped (the
+// short escapes where JSON has them, \u00xx otherwise), everything else as it is.
+void AppendString(std::string& text, std::string_view value) {
+    const std::size_t opening = text.size();
+    text += '"';
+    std::size_t copied = 0;
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const auto byte = static_cast<unsigned char>(value[at]);
+        if (byte >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(value, at);
+            if (length == 0) {
+                text.resize(opening);
+                text += Dump(Json(std::string(value)));
+                return;
+            }
+            at += length;
+            continue;
+        }
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            ++at;
+            continue;
+        }
+        text.append(value, copied, at - copied);
+        text += '\\';
+        switch (byte) {
+            case '"':
+                text += '"';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case '\b':
+                text += 'b';
+                break;
+            case '\t':
+                text += 't';
+                break;
+            case '\n':
+                text += 'n';
+                break;
+            case '\f':
+                text += 'f';
+                break;
+            case '\r':
+                text += 'r';
+                break;
+            default: {
+                constexpr std::string_view digits = "0123456789abcdef";
+                text += "u00"sv;
+                text += digits[byte >> 4U];
+                text += digits[byte & 0xFU];
+                break;
+            }
+        }
+        copied = ++at;
+    }
+    text.append(value, copied, value.size() - copied);
+    text += '"';
+}
+
+void AppendInt(std::string& text, std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), written.ptr);
+}
+
+// The text the library writes for a colour: {"r":..,"g":..,"b":..,"a":..}, each channel with
+// the fewest digits that read back to the same float, ".0" on whole numbers, an exponent below
+// 1e-4 and from 1e6 up. JSON has no NaN or infinity; such a channel is written as 0 so the
+// profile stays readable. Paint comes from a small palette, so colours repeat: the texts of the
+// colours written lately are kept by the bits of their channels (per thread), and a colour among
+// them is not formatted again.
+class ColorTexts {
+public:
+    std::string_view Text(const engine::Color& color) {
+        std::array<std::uint32_t, 4> bits{};
+        const float channels[] = {color.R, color.G, color.B, color.A};
+        std::uint32_t hash = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            bits[i] = std::bit_cast<std::uint32_t>(std::isfinite(channels[i]) ? channels[i] : 0.0F);
+            hash = (hash ^ bits[i]) * 2654435761U;
+        }
+        Entry& entry = entries[hash >> (32U - ENTRY_BITS)];
+        if (entry.Length == 0 || entry.Bits != bits) {
+            entry.Bits = bits;
+            entry.Length = Format(bits, entry.Text);
+        }
+        return {entry.Text.data(), entry.Length};
+    }
+
+private:
+    static constexpr unsigned ENTRY_BITS = 6;
+    // The longest text: four 15-character channels ("-1.17549435e-38") and 21 characters around
+    // them; the library's formatting asks for room for 15 characters at each channel.
+    using Buffer = std::array<char, 96>;
+
+    static std::uint8_t Format(const std::array<std::uint32_t, 4>& bits, Buffer& text) {
+        constexpr std::string_view names[] = {R"({"r":)", R"(,"g":)", R"(,"b":)", R"(,"a":)"};
+        char* at = text.data();
+        for (std::size_t i = 0; i < 4; ++i) {
+            at = std::copy(names[i].begin(), names[i].end(), at);
+            at = nlohmann::detail::to_chars(at, text.data() + text.size(),
+                                            std::bit_cast<float>(bits[i]));
+        }
+        *at++ = '}';
+        return static_cast<std::uint8_t>(at - text.data());
+    }
+
+    struct Entry {
+        std::array<std::uint32_t, 4> Bits{};
+        std::uint8_t Length = 0;  // 0: nothing kept here yet
+        Buffer Text{};
+    };
+    std::array<Entry, std::size_t{1} << ENTRY_BITS> entries{};
+};
+
+void AppendColor(std::string& text, const engine::Color& color) {
+    thread_local ColorTexts texts;
+    text += texts.Text(color);
+}
+
+void AppendStrings(std::string& text, const std::vector<std::string>& values) {
+    text += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        AppendString(text, values[i]);
+    }
+    text += ']';
 }
 
 // Appends ',"name":value' for each unknown member. A member that shares a known name, or whose
@@ -81,150 +251,45 @@ void AppendUnknownMembers(std::string& text, const std::vector<User::UnknownMemb
             continue;
         }
         text += ',';
-        text += Dump(Json(member.Name));
+        AppendString(text, member.Name);
         text += ':';
         text += member.Value;
     }
 }
 
-// The text of `object` (which has members) with the unknown members after its own.
-template <std::size_t N>
-void AppendObject(std::string& text, const Json& object,
-                  const std::vector<User::UnknownMember>& members,
-                  const std::array<std::string_view, N>& known) {
-    text += Dump(object);
-    text.pop_back();
-    AppendUnknownMembers(text, members, known);
+void AppendBlueprint(std::string& text, const User::RobotBlueprint& robot) {
+    text += R"({"Head":)"sv;
+    AppendString(text, robot.Head);
+    text += R"(,"Body":)"sv;
+    AppendString(text, robot.Body);
+    text += R"(,"Legs":)"sv;
+    AppendString(text, robot.Legs);
+    text += R"(,"HeadColor":)"sv;
+    AppendColor(text, robot.HeadColor);
+    text += R"(,"BodyColor":)"sv;
+    AppendColor(text, robot.BodyColor);
+    text += R"(,"LegsColor":)"sv;
+    AppendColor(text, robot.LegsColor);
+    AppendUnknownMembers(text, robot.UnknownMembers, BLUEPRINT_MEMBERS);
     text += '}';
 }
 
-// Writing. Every profile has the same shape, so one document of that shape is kept per thread
-// and only its values are replaced for each write: the strings keep their buffers, and nothing
-// is allocated for the members themselves. Members are reached by their place in the object,
-// which is the order they are made in below.
-class Document {
-public:
-    Document() : root(Json::object()), blueprint(Json::object()) {
-        for (const char* name : {"Head", "Body", "Legs"}) {
-            blueprint[name] = std::string();
-        }
-        for (const char* name : {"HeadColor", "BodyColor", "LegsColor"}) {
-            blueprint[name] = NewColor();
-        }
-        root["Id"] = std::string();
-        root["Name"] = std::string();
-        root["TreasuresCollected"] = std::int64_t{0};
-        root["UnopenedRobotParts"] = Json::array();
-        root["UnlockedRobotParts"] = Json::array();
-        root["BuiltRobots"] = Json::array();
-        root["LastOpenRobotBox"] = std::int64_t{0};
-        root["FirstBoxOpened"] = false;
-        root["BuddyHead"] = std::string();
-        root["BuddyBody"] = std::string();
-        root["BuddyLegs"] = std::string();
-        root["BuddyHeadColor"] = NewColor();
-        root["BuddyBodyColor"] = NewColor();
-        root["BuddyLegsColor"] = NewColor();
-        root["LastLevelFinished"] = std::int64_t{0};
-        root["CurrentOnboardingStage"] = std::int64_t{0};
-    }
-
-    std::string Write(const User& user) {
-        SetText(Member(root, 0), user.Id);
-        SetText(Member(root, 1), user.Name);
-        SetInt(Member(root, 2), user.TreasuresCollected);
-        SetTexts(Member(root, 3), user.UnopenedRobotParts);
-        SetTexts(Member(root, 4), user.UnlockedRobotParts);
-        auto& robots = Member(root, 5).get_ref<Json::array_t&>();
-        robots.resize(user.BuiltRobots.size(), blueprint);
-        for (std::size_t i = 0; i < robots.size(); ++i) {
-            const User::RobotBlueprint& robot = user.BuiltRobots[i];
-            SetText(Member(robots[i], 0), robot.Head);
-            SetText(Member(robots[i], 1), robot.Body);
-            SetText(Member(robots[i], 2), robot.Legs);
-            SetColor(Member(robots[i], 3), robot.HeadColor);
-            SetColor(Member(robots[i], 4), robot.BodyColor);
-            SetColor(Member(robots[i], 5), robot.LegsColor);
-        }
-        SetInt(Member(root, 6), user.LastOpenRobotBox);
-        Member(root, 7).get_ref<bool&>() = user.FirstBoxOpened;
-        SetText(Member(root, 8), user.BuddyHead);
-        SetText(Member(root, 9), user.BuddyBody);
-        SetText(Member(root, 10), user.BuddyLegs);
-        SetColor(Member(root, 11), user.BuddyHeadColor);
-        SetColor(Member(root, 12), user.BuddyBodyColor);
-        SetColor(Member(root, 13), user.BuddyLegsColor);
-        SetInt(Member(root, 14), user.LastLevelFinished);
-        SetInt(Member(root, 15), static_cast<std::int32_t>(user.CurrentOnboardingStage));
-        return HasUnknownMembers(user) ? WriteWithUnknownMembers(user) : Dump(root);
-    }
-
-private:
-    // The same text as Dump(root), member by member, with each object's unknown members after
-    // its known ones.
-    std::string WriteWithUnknownMembers(const User& user) const {
-        std::string text = "{";
-        const auto& members = root.get_ref<const Json::object_t&>();
-        for (std::size_t place = 0; place < members.size(); ++place) {
-            const auto& [name, value] = *(members.begin() + static_cast<std::ptrdiff_t>(place));
-            if (place > 0) {
-                text += ',';
-            }
-            text += Dump(Json(name));
-            text += ':';
-            if (place != BUILT_ROBOTS_PLACE) {
-                text += Dump(value);
-                continue;
-            }
-            const auto& robots = value.get_ref<const Json::array_t&>();
-            text += '[';
-            for (std::size_t i = 0; i < robots.size(); ++i) {
-                if (i > 0) {
-                    text += ',';
-                }
-                AppendObject(text, robots[i], user.BuiltRobots[i].UnknownMembers,
-                             BLUEPRINT_MEMBERS);
-            }
-            text += ']';
-        }
-        AppendUnknownMembers(text, user.UnknownMembers, PROFILE_MEMBERS);
-        text += '}';
-        return text;
-    }
-
-    static Json NewColor() {
-        Json color = Json::object();
-        for (const char* name : {"r", "g", "b", "a"}) {
-            color[name] = 0.0f;
-        }
-        return color;
-    }
-    static Json& Member(Json& object, std::size_t place) {
-        return (object.get_ref<Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(place))
-            ->second;
-    }
-    static void SetText(Json& slot, const std::string& value) {
-        slot.get_ref<std::string&>() = value;
-    }
-    static void SetInt(Json& slot, std::int32_t value) { slot.get_ref<std::int64_t&>() = value; }
-    // JSON has no NaN or infinity; such a channel is written as 0 so the profile stays readable.
-    static void SetColor(Json& slot, const engine::Color& color) {
-        const float channels[] = {color.R, color.G, color.B, color.A};
-        for (std::size_t i = 0; i < 4; ++i) {
-            Member(slot, i).get_ref<float&>() = std::isfinite(channels[i]) ? channels[i] : 0.0f;
+// Room for the text of `user` as a child's profile usually is: the member names and colours,
+// about 200 bytes a blueprint, the strings with their quotes. Escapes and unknown members grow
+// the string past it.
+std::size_t ExpectedLength(const User& user) {
+    std::size_t length = 512 + 224 * user.BuiltRobots.size() + user.Id.size() + user.Name.size() +
+                         user.BuddyHead.size() + user.BuddyBody.size() + user.BuddyLegs.size();
+    for (const auto* parts : {&user.UnopenedRobotParts, &user.UnlockedRobotParts}) {
+        for (const std::string& part : *parts) {
+            length += part.size() + 3;
         }
     }
-    static void SetTexts(Json& slot, const std::vector<std::string>& values) {
-        auto& items = slot.get_ref<Json::array_t&>();
-        items.resize(values.size(), Json(std::string()));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            items[i].get_ref<std::string&>() = values[i];
-        }
+    for (const User::RobotBlueprint& robot : user.BuiltRobots) {
+        length += robot.Head.size() + robot.Body.size() + robot.Legs.size();
     }
-
-    Json root;
-    Json blueprint;
-};
+    return length;
+}
 
 // Reading. Each call fills `into` from the member `name` of `object` when that member has the
 // right shape (a missing member leaves `into` as it is) and returns true; otherwise it leaves a
@@ -421,8 +486,48 @@ void KeepUnknownMembers(std::string_view text, User& user) {
 }  // namespace
 
 std::string Write(const User& user) {
-    thread_local Document document;
-    return document.Write(user);
+    std::string text;
+    text.reserve(ExpectedLength(user));
+    text += R"({"Id":)"sv;
+    AppendString(text, user.Id);
+    text += R"(,"Name":)"sv;
+    AppendString(text, user.Name);
+    text += R"(,"TreasuresCollected":)"sv;
+    AppendInt(text, user.TreasuresCollected);
+    text += R"(,"UnopenedRobotParts":)"sv;
+    AppendStrings(text, user.UnopenedRobotParts);
+    text += R"(,"UnlockedRobotParts":)"sv;
+    AppendStrings(text, user.UnlockedRobotParts);
+    text += R"(,"BuiltRobots":[)"sv;
+    for (std::size_t i = 0; i < user.BuiltRobots.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        AppendBlueprint(text, user.BuiltRobots[i]);
+    }
+    text += R"(],"LastOpenRobotBox":)"sv;
+    AppendInt(text, user.LastOpenRobotBox);
+    text += R"(,"FirstBoxOpened":)"sv;
+    text += user.FirstBoxOpened ? "true"sv : "false"sv;
+    text += R"(,"BuddyHead":)"sv;
+    AppendString(text, user.BuddyHead);
+    text += R"(,"BuddyBody":)"sv;
+    AppendString(text, user.BuddyBody);
+    text += R"(,"BuddyLegs":)"sv;
+    AppendString(text, user.BuddyLegs);
+    text += R"(,"BuddyHeadColor":)"sv;
+    AppendColor(text, user.BuddyHeadColor);
+    text += R"(,"BuddyBodyColor":)"sv;
+    AppendColor(text, user.BuddyBodyColor);
+    text += R"(,"BuddyLegsColor":)"sv;
+    AppendColor(text, user.BuddyLegsColor);
+    text += R"(,"LastLevelFinished":)"sv;
+    AppendInt(text, user.LastLevelFinished);
+    text += R"(,"CurrentOnboardingStage":)"sv;
+    AppendInt(text, static_cast<std::int32_t>(user.CurrentOnboardingStage));
+    AppendUnknownMembers(text, user.UnknownMembers, PROFILE_MEMBERS);
+    text += '}';
+    return text;
 }
 
 ReadResult Read(std::string_view text) {

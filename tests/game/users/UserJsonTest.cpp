@@ -1,5 +1,5 @@
-// The saved form of one profile: its exact text, the names a child can type, colour channels,
-// and texts that are not profiles.
+// The saved form of one profile: its exact text, the same text as the JSON library writes for the
+// same document, the names a child can type, colour channels, and texts that are not profiles.
 
 #include <bit>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonDepth.h"
 #include "game/users/UserJson.h"
@@ -75,6 +76,210 @@ TEST(UserJson, WritesEveryMemberInDeclarationOrder) {
               R"("BuddyBodyColor":{"r":0.0,"g":1.0,"b":0.0,"a":1.0},)"
               R"("BuddyLegsColor":{"r":0.0,"g":0.0,"b":1.0,"a":0.5},)"
               R"("LastLevelFinished":12,"CurrentOnboardingStage":1})");
+}
+
+// The document a profile stands for, written by the JSON library: the members in their order,
+// the channels as floats (not finite: 0), the unknown members that can be written back after
+// the known ones of their object. Saved profiles have always been this text, and other builds
+// read it.
+using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                       std::int64_t, std::uint64_t, float>;
+
+FloatJson LibraryColor(const engine::Color& color) {
+    FloatJson made = FloatJson::object();
+    const std::pair<const char*, float> channels[] = {
+        {"r", color.R}, {"g", color.G}, {"b", color.B}, {"a", color.A}};
+    for (const auto& [name, value] : channels) {
+        made[name] = std::isfinite(value) ? value : 0.0f;
+    }
+    return made;
+}
+
+void AddLibraryUnknownMembers(FloatJson& object, const std::vector<User::UnknownMember>& members) {
+    for (const User::UnknownMember& member : members) {
+        if (!object.contains(member.Name) && FloatJson::accept(member.Value)) {
+            object[member.Name] = FloatJson::parse(member.Value);
+        }
+    }
+}
+
+std::string LibraryText(const User& user) {
+    FloatJson profile = FloatJson::object();
+    profile["Id"] = user.Id;
+    profile["Name"] = user.Name;
+    profile["TreasuresCollected"] = user.TreasuresCollected;
+    profile["UnopenedRobotParts"] = user.UnopenedRobotParts;
+    profile["UnlockedRobotParts"] = user.UnlockedRobotParts;
+    profile["BuiltRobots"] = FloatJson::array();
+    for (const User::RobotBlueprint& robot : user.BuiltRobots) {
+        FloatJson blueprint = FloatJson::object();
+        blueprint["Head"] = robot.Head;
+        blueprint["Body"] = robot.Body;
+        blueprint["Legs"] = robot.Legs;
+        blueprint["HeadColor"] = LibraryColor(robot.HeadColor);
+        blueprint["BodyColor"] = LibraryColor(robot.BodyColor);
+        blueprint["LegsColor"] = LibraryColor(robot.LegsColor);
+        AddLibraryUnknownMembers(blueprint, robot.UnknownMembers);
+        profile["BuiltRobots"].push_back(std::move(blueprint));
+    }
+    profile["LastOpenRobotBox"] = user.LastOpenRobotBox;
+    profile["FirstBoxOpened"] = user.FirstBoxOpened;
+    profile["BuddyHead"] = user.BuddyHead;
+    profile["BuddyBody"] = user.BuddyBody;
+    profile["BuddyLegs"] = user.BuddyLegs;
+    profile["BuddyHeadColor"] = LibraryColor(user.BuddyHeadColor);
+    profile["BuddyBodyColor"] = LibraryColor(user.BuddyBodyColor);
+    profile["BuddyLegsColor"] = LibraryColor(user.BuddyLegsColor);
+    profile["LastLevelFinished"] = user.LastLevelFinished;
+    profile["CurrentOnboardingStage"] = static_cast<std::int32_t>(user.CurrentOnboardingStage);
+    AddLibraryUnknownMembers(profile, user.UnknownMembers);
+    return profile.dump(-1, ' ', false, FloatJson::error_handler_t::replace);
+}
+
+// Strings a child can type or a damaged save can hold: every escape, every control character,
+// text in other scripts, and bytes that are not UTF-8 (cut-short sequences, overlong forms,
+// surrogates, code points past U+10FFFF, stray continuation bytes), alone and among good text.
+std::vector<std::string> AwkwardStrings() {
+    std::vector<std::string> strings = {
+        R"(Ella "the" Brave)",
+        R"(C:\\robots\\ \" \u0041 /)",
+        "\b\f\n\r\t\x7f",
+        "Nils \xF0\x9F\xA4\x96 \xE2\x9C\x93 \xC3\xA5\xC3\xA4\xC3\xB6 \xD7\xA9\xD7\x9C\xEF\xBF\xBF",
+        "\xF4\x8F\xBF\xBF\xED\x9F\xBF\xEE\x80\x80\xE0\xA0\x80\xF0\x90\x80\x80\xC2\x80",
+        "bad \xFF end",
+        "\x80\xBF\xC0\xAF\xC1\xBF",
+        "\xE0\x80\xAF overlong",
+        "\xED\xA0\x80\xED\xBF\xBF surrogates",
+        "\xF4\x90\x80\x80\xF5\x80\x80\x80\xF8\x88\x80\x80\x80",
+        "cut \xE2\x82",
+        "cut \xE2\x82 mid \xF0\x9F\x98 and \xC3",
+        "\xF0\x9F\x98\x80\xF0\x9F\x98",
+        "\xC3\xA5\xFF\xC3\xA5\xE2\x82\xAC\x80\xE2\x82\xAC",
+        "",
+    };
+    std::string controls;
+    for (int byte = 0; byte < 0x20; ++byte) {
+        controls += static_cast<char>(byte);
+    }
+    strings.push_back(controls);
+    std::string everyByte;
+    for (int byte = 0; byte < 0x100; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    strings.push_back(everyByte);
+    return strings;
+}
+
+TEST(UserJson, WritesTheSameTextAsTheJsonLibraryForTheSameDocument) {
+    const auto awkward = AwkwardStrings();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        User Profile;
+    } fixed[] = {
+        {"an empty record", User()},
+        {"a filled profile", FilledUser()},
+        {"numbers at their limits",
+         [] {
+             User user = FilledUser();
+             user.TreasuresCollected = std::numeric_limits<std::int32_t>::min();
+             user.LastOpenRobotBox = std::numeric_limits<std::int32_t>::max();
+             user.LastLevelFinished = -1;
+             user.CurrentOnboardingStage = static_cast<User::OnboardingStage>(-7);
+             return user;
+         }()},
+        {"channels that are not finite, and negative zero",
+         [infinity] {
+             User user = FilledUser();
+             user.BuddyHeadColor = engine::Color(std::nanf(""), infinity, -infinity, -0.0f);
+             user.BuiltRobots[0].LegsColor = engine::Color(-std::nanf(""), -0.0f, infinity, 1e-45f);
+             return user;
+         }()},
+        {"unknown members in the profile and in blueprints",
+         [] {
+             User user = FilledUser();
+             user.BuiltRobots.push_back(user.BuiltRobots[0]);
+             user.BuiltRobots[0].UnknownMembers = {
+                 {"Wheels", "4"}, {"Head", R"("dropped")"}, {"Shine", "null"}};
+             user.BuiltRobots[1].UnknownMembers = {{"Tags", R"(["a","b"])"}, {"Bad", "[1,"}};
+             user.UnknownMembers = {{"Pets", R"([{"Kind":"cat","Age":3}])"},
+                                    {"Score", "0.5"},
+                                    {"Big", "18446744073709551615"},
+                                    {"Small", "-9223372036854775808"},
+                                    {"Name", R"("not this one")"},
+                                    {"Broken", "{"},
+                                    {"Empty", ""},
+                                    {"Flags", "{}"},
+                                    {"Quote\"d \xC3\xA5\t", "true"},
+                                    {"Not UTF-8 \xFF", "false"}};
+             return user;
+         }()},
+    };
+    for (const auto& row : fixed) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LibraryText(row.Profile), UserJson::Write(row.Profile));
+    }
+    for (std::size_t i = 0; i < awkward.size(); ++i) {
+        SCOPED_TRACE("awkward string " + std::to_string(i));
+        const std::string& text = awkward[i];
+        User user = FilledUser();
+        user.Id = text;
+        user.Name = text + "x";
+        user.UnopenedRobotParts = {text, "ok", text};
+        user.UnlockedRobotParts = {"x" + text};
+        user.BuiltRobots[0].Head = text;
+        user.BuiltRobots[0].Legs = text + text;
+        user.BuddyHead = text;
+        user.BuddyLegs = "\"" + text;
+        user.UnknownMembers = {{text, "1"}};
+        EXPECT_EQ(LibraryText(user), UserJson::Write(user));
+    }
+}
+
+// Every exponent of a float, both signs, the boundaries where the library switches to an
+// exponent, and a fixed walk over bit patterns: the channel text is the library's, digit for
+// digit.
+TEST(UserJson, WritesChannelsWithTheJsonLibrarysDigits) {
+    std::vector<float> values = {1e-4f,
+                                 9.9999e-5f,
+                                 1e-5f,
+                                 0.001f,
+                                 123456.0f,
+                                 999999.0f,
+                                 1e6f,
+                                 1234567.0f,
+                                 1e7f,
+                                 0.1f,
+                                 1.0f / 3.0f,
+                                 2.5f,
+                                 100.0f,
+                                 16777216.0f,
+                                 16777217.0f,
+                                 3.4028235e38f,
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::lowest(),
+                                 167.0f / 255.0f};
+    for (int exponent = -149; exponent <= 127; ++exponent) {
+        values.push_back(std::ldexp(1.0f, exponent));
+        values.push_back(std::ldexp(1.2345678f, exponent));
+    }
+    std::uint32_t bits = 987654321U;
+    while (values.size() < 8000) {
+        bits = bits * 1664525U + 1013904223U;
+        values.push_back(std::bit_cast<float>(bits));
+    }
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(-values[i]);
+    }
+    for (std::size_t i = 0; i + 3 < values.size(); i += 4) {
+        User user;
+        user.BuddyBodyColor = engine::Color(values[i], values[i + 1], values[i + 2], values[i + 3]);
+        ASSERT_EQ(LibraryText(user), UserJson::Write(user))
+            << values[i] << " " << values[i + 1] << " " << values[i + 2] << " " << values[i + 3];
+    }
 }
 
 TEST(UserJson, ReadsBackWhatItWrites) {

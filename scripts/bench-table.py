@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Runs every benchmark program once and rewrites the benchmark table in docs/performance.md.
+
+    scripts/bench-table.py [--build build/release] [--rounds N] [--cpu N] [--dry-run]
+
+The programs are the release build's (`cmake --preset release && cmake --build build/release`);
+each one is run once, in turn, and the table between the two marker comments of the page is
+written again from their ratio lines (a figure without a row of its own gets one in the program's
+words). The rest of the page is left as it is. --cpu pins every
+program to one processor with taskset, which steadies the figures on a shared machine; --rounds
+is handed to the programs that take turns in rounds (bench/BenchRatio.h). --dry-run prints the
+table instead of writing it.
+
+A row whose program is missing, failed, or printed no such ratio reads "not measured"; the table
+is still written, so a run on a machine without a display or a sound device shows what it lacks.
+"""
+
+import argparse
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+PAGE = ROOT / "docs" / "performance.md"
+BEGIN = "<!-- benchmark table: written by scripts/bench-table.py, not by hand -->"
+END = "<!-- end of benchmark table -->"
+
+# One row per figure: the program (bench/<area>), the ratio line's measured and baseline names,
+# the table's words, and what follows the ratio in the Measured cell ("{frame_ms}" and the like
+# come from the program's other lines, see EXTRAS).
+ROWS = [
+    ("engine_core", "BM_FrameIdleComponents", "BM_FramePlayingScene",
+     "A frame of a playing scene (1,000 components with an `Update`) with 10,000 components "
+     "that do no per-frame work added",
+     "the frame of the same playing scene", "≤ 1.05×", ""),
+    ("engine_core", "BM_FrameUpdateCallbacks", "BM_PlainVirtualCalls",
+     "10,000 `Update` callbacks in a frame",
+     "a plain loop of virtual calls over the same objects", "≤ 2×", ""),
+    ("engine_routine", "RoutinesOncePerFrame", "CallbacksOncePerFrame",
+     "10,000 routines each resuming once per frame",
+     "a queue of 10,000 `std::function` callbacks", "≤ 3×", ""),
+    ("engine_platform", "StoreSave", "RawTransaction",
+     "`PreferenceStore::Save` of 100 changed keys",
+     "a raw SQLite transaction writing the same rows", "≤ 1.5×", ""),
+    ("game_data", "BufferAdd", "LibraryAppend",
+     "Adding one event to the binary file buffer",
+     "writing the same length-delimited record with the protobuf library", "≤ 1.5×", ""),
+    ("game_data", "BufferStartUp", "LibraryParseLoop",
+     "Start-up of a binary buffer holding 1000 events",
+     "a plain loop of length-delimited parses of the same file", "≤ 1.3×", ""),
+    ("game_data", "EncodeEventSeq", "EncodeEventsOneByOne",
+     "Encoding an `EventSeq` of 100 events", "encoding the 100 events one by one", "—", ""),
+    ("game_framework", "WeightedRandomElement", "PlainCumulativeSum",
+     "Weighted `RandomElement` over 16 weights", "a plain cumulative-sum draw", "≤ 1.5×", ""),
+    ("engine_render", "BM_FrameOf500Renderers", "BM_Bare500Quads",
+     "A frame of 500 sprites and shapes drawn off-screen at 1280×720",
+     "the same 500 quads sent straight to SDL", "≤ 1.5×",
+     " ({render_frame_ms} ms a frame; {render_over_clear}× a bare clear-and-present)"),
+    ("app", "BM_MenuFrame", "BM_ClearAndPresent",
+     "A frame of the menu scene drawn off-screen at 1280×720",
+     "a bare SDL clear-and-present of the same surface",
+     "report; the frame well inside 16.7 ms", " ({menu_frame_ms} ms a frame)"),
+    ("game_input", "GetInputPixelTenTouches", "PlainTouchLoop",
+     "`PlayerInput::GetInputPixel` with ten touches", "a plain loop over the touches", "≤ 2×",
+     ""),
+    ("game_users", "SaveAllUsers/1", "DirectWrites/1",
+     "`UserData::SaveAllUsers` with five profiles, one changed",
+     "writing the same five JSON texts and the list to the store", "≤ 1.3×", ""),
+    ("game_users", "SaveAllUsers/5", "DirectWrites/5",
+     "`UserData::SaveAllUsers` with five profiles, all five changed",
+     "writing the same five JSON texts and the list to the store", "≤ 1.3×", ""),
+]
+
+# Values some Measured cells quote, found in a program's output: name -> (area, pattern).
+EXTRAS = {
+    "render_frame_ms": ("engine_render", r"^frame of 500 renderers: ([0-9.]+) ms"),
+    "render_over_clear": ("engine_render",
+                          r"^ratio BM_FrameOf500Renderers / BM_ClearAndPresent \(.*?\): ([0-9.]+)"),
+    "menu_frame_ms": ("app", r"^frame of scene '[^']*': ([0-9.]+) ms"),
+}
+
+# Ratios that only appear inside another row's Measured cell.
+QUOTED = {("engine_render", "BM_FrameOf500Renderers", "BM_ClearAndPresent")}
+
+# "ratio A / B (what): 1.06" with, from programs that run in rounds,
+# " (middle half 1.02-1.09, all 0.95-1.20, 15 rounds)".
+RATIO = re.compile(
+    r"^ratio (?P<measured>\S+) / (?P<baseline>\S+) \((?P<what>.*?)\): (?P<median>[0-9.]+)"
+    r"(?: \(middle half (?P<low>[0-9.]+)-(?P<high>[0-9.]+), all (?P<lowest>[0-9.]+)-"
+    r"(?P<highest>[0-9.]+), (?P<rounds>\d+) rounds\))?(?: \(target <= (?P<target>[0-9.]+)\))?")
+
+
+def run_program(area, build, rounds, cpu):
+    program = build / "bench" / area / f"bench_{area}"
+    if not program.exists():
+        print(f"{area}: {program} is not built", file=sys.stderr)
+        return ""
+    command = [str(program), "--benchmark_color=false"]
+    if rounds is not None and area != "app":
+        command.append(f"--bench_rounds={rounds}")
+    if cpu is not None:
+        command = ["taskset", "-c", str(cpu)] + command
+    print(f"{area}: running {' '.join(command)}", file=sys.stderr, flush=True)
+    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        print(f"{area}: exited with {done.returncode}\n{done.stderr}", file=sys.stderr)
+    return done.stdout
+
+
+def ratios_of(output):
+    found = {}
+    for line in output.splitlines():
+        match = RATIO.match(line)
+        if match:
+            found[(match["measured"], match["baseline"])] = match
+    return found
+
+
+def measured_cell(match, extra, values):
+    if match is None:
+        return "not measured", "—"
+    cell = f"{float(match['median']):.2f}×"
+    if extra:
+        try:
+            cell += extra.format(**values)
+        except KeyError:
+            pass
+    if match["rounds"] is None:
+        return cell, "— (one block of repetitions each)"
+    spread = (f"{float(match['low']):.2f}–{float(match['high']):.2f} "
+              f"(all {float(match['lowest']):.2f}–{float(match['highest']):.2f}, "
+              f"{match['rounds']} rounds)")
+    return cell, spread
+
+
+def table(outputs, cpu, rounds):
+    ratios = {area: ratios_of(text) for area, text in outputs.items()}
+    values = {}
+    for name, (area, pattern) in EXTRAS.items():
+        match = re.search(pattern, outputs.get(area, ""), re.MULTILINE)
+        if match:
+            values[name] = f"{float(match[1]):.{1 if 'over' in name else 2}f}"
+    lines = [
+        "| Benchmark | Baseline | Target | Measured (median ratio) | Spread: middle half of the "
+        "rounds |",
+        "|---|---|---|---|---|",
+    ]
+    for area, measured, baseline, what, against, target, extra in ROWS:
+        cell, spread = measured_cell(ratios[area].pop((measured, baseline), None), extra, values)
+        lines.append(f"| {what} | {against} | {target} | {cell} | {spread} |")
+    # Figures a program prints that have no row yet still get one, in the program's own words.
+    for area, left in ratios.items():
+        for (measured, baseline), match in left.items():
+            if (area, measured, baseline) in QUOTED:
+                continue
+            cell, spread = measured_cell(match, "", values)
+            target = f"≤ {float(match['target']):g}×" if match["target"] else "—"
+            lines.append(f"| `{measured}` ({area}: {match['what']}) | `{baseline}` | {target} | "
+                         f"{cell} | {spread} |")
+    load = os.getloadavg()[0] if hasattr(os, "getloadavg") else float("nan")
+    when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    pinned = f"pinned to processor {cpu}" if cpu is not None else "not pinned"
+    turns = f"{rounds} rounds" if rounds is not None else "each program's own number of rounds"
+    lines += [
+        "",
+        f"Written by `scripts/bench-table.py` from one run of every benchmark, {when}: "
+        f"{os.cpu_count()} processors, load average {load:.1f} at the end, {pinned}, {turns}.",
+    ]
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build/release", help="the release build folder")
+    parser.add_argument("--rounds", type=int, help="rounds for every program that takes turns")
+    parser.add_argument("--cpu", type=int, help="processor to pin every program to")
+    parser.add_argument("--dry-run", action="store_true", help="print the table, write nothing")
+    arguments = parser.parse_args()
+    if arguments.cpu is not None and shutil.which("taskset") is None:
+        parser.error("--cpu needs taskset")
+    build = (ROOT / arguments.build).resolve()
+
+    # Every program under bench/, the ones with rows first.
+    areas = list(dict.fromkeys(row[0] for row in ROWS))
+    areas += sorted(folder.name for folder in (ROOT / "bench").iterdir()
+                    if (folder / "CMakeLists.txt").exists() and folder.name not in areas)
+    outputs = {area: run_program(area, build, arguments.rounds, arguments.cpu) for area in areas}
+    written = table(outputs, arguments.cpu, arguments.rounds)
+    if arguments.dry_run:
+        print(written)
+        return 0
+
+    page = PAGE.read_text(encoding="utf-8")
+    begin = page.find(BEGIN)
+    end = page.find(END)
+    if begin < 0 or end < begin:
+        print(f"{PAGE}: the table's marker comments are missing", file=sys.stderr)
+        return 1
+    page = page[:begin + len(BEGIN)] + "\n" + written + "\n" + page[end:]
+    PAGE.write_text(page, encoding="utf-8")
+    print(written)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
