@@ -2,7 +2,14 @@
 // the menu, the loading screen, then the level, with no screenshots): the same run drawing every
 // frame, as a window does, over drawing only the frames it saves (here none), which is how many
 // times faster the headless run is for not drawing. Both are also printed as seconds of game time
-// per wall second.
+// per wall second, each the median over the rounds.
+//
+// The two take turns in rounds and the figure is the median ratio over the rounds
+// (bench/BenchRatio.h). A run drawing every frame takes seven or eight seconds, so there are 5
+// rounds unless --bench_rounds says otherwise, not the usual 15, and that side runs once a round.
+// The run without drawing lasts a few hundredths of a second, short enough for a stall of the disk
+// (the profiles are saved at the end) to show, so it runs as often as half a second allows each
+// round and its mean counts.
 
 #include <cstdio>
 #include <sstream>
@@ -49,27 +56,24 @@ void BM_HeadlessLevel(benchmark::State& state) {
     RunLevel(state, HeadlessDrawing::SavedFramesOnly);
 }
 
-// The run without drawing is short enough for a stall of the disk (the profiles are saved at the
-// end) to show, so it runs more often and its fastest repetition counts.
-BENCHMARK(BM_HeadlessLevelEveryFrameDrawn)
-    ->Repetitions(3)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlessLevel)->Repetitions(10)->Iterations(3)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter(bench::Pick::Fastest);
-    bench::RunBenchmarks(argc, argv, reporter);
-    reporter.PrintRatio("BM_HeadlessLevelEveryFrameDrawn", "BM_HeadlessLevel",
-                        "60 s of level 1 headless, every frame drawn over saved frames only, "
-                        "fastest repetitions",
-                        std::nullopt);
-    for (const char* name : {"BM_HeadlessLevelEveryFrameDrawn", "BM_HeadlessLevel"}) {
-        if (const auto seconds = reporter.SecondsPerIteration(name)) {
-            std::printf("%s: %.0f s of game time per wall second\n", name, GAME_SECONDS / *seconds);
+    bench::RoundSettings settings;
+    settings.Rounds = 5;
+    settings.Unit = benchmark::kMillisecond;
+    settings.MinTimeSeconds = 0.5;
+    const bench::Side drawn{"BM_HeadlessLevelEveryFrameDrawn", BM_HeadlessLevelEveryFrameDrawn};
+    const bench::Side saved{"BM_HeadlessLevel", BM_HeadlessLevel};
+    bench::Comparisons comparisons(
+        {{drawn, saved, "60 s of level 1 headless, every frame drawn over saved frames only"}},
+        settings);
+    const int result = comparisons.Run(argc, argv);
+    for (const bench::Side* side : {&drawn, &saved}) {
+        if (const auto seconds = comparisons.MedianSeconds(*side)) {
+            std::printf("%s: %.0f s of game time per wall second\n", side->Name.c_str(),
+                        GAME_SECONDS / *seconds);
         }
     }
-    return 0;
+    return result;
 }
