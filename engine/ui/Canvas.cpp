@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -50,7 +51,9 @@ glm::vec2 Canvas::SizeInCanvasUnits() const {
 }
 
 void Canvas::UpdateLayout() {
-    RebuildLayoutImmediate(GetOrAddComponent<RectTransform>());
+    RectTransform& root = GetOrAddComponent<RectTransform>();
+    ApplyPortraitRects(root, SizeInCanvasUnits());
+    RebuildLayoutImmediate(root);
 }
 
 void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {
