@@ -137,7 +137,15 @@ void ScrollView::MoveContent(const glm::vec2& offset) {
 }
 
 void ScrollView::OnBeginDrag(const PointerEventData& event) {
-    static_cast<void>(event);
+    RectTransform* content = Content.Get();
+    if (content == nullptr) {
+        return;
+    }
+    // The content follows the finger from where it went down, so the drag threshold's first
+    // pixels are not lost and the row stays under the finger.
+    dragging = true;
+    dragPressPoint = event.PressPosition;
+    dragStartPosition = content->AnchoredPosition;
 }
 
 void ScrollView::OnDrag(const PointerEventData& event) {
@@ -145,15 +153,18 @@ void ScrollView::OnDrag(const PointerEventData& event) {
     if (content == nullptr) {
         return;
     }
+    if (!dragging) {
+        OnBeginDrag(event);
+    }
+    const glm::vec3 moved(event.Position - dragPressPoint, 0.0F);
     const Transform* parent = content->GetTransform().Parent();
-    const glm::vec3 local = parent != nullptr
-                                ? parent->InverseTransformVector(glm::vec3(event.Delta, 0.0F))
-                                : glm::vec3(event.Delta, 0.0F);
-    MoveContent(glm::vec2(local));
+    const glm::vec2 local(parent != nullptr ? parent->InverseTransformVector(moved) : moved);
+    MoveContent(dragStartPosition + local - content->AnchoredPosition);
 }
 
 void ScrollView::OnEndDrag(const PointerEventData& event) {
     static_cast<void>(event);
+    dragging = false;
 }
 
 bool IsScrollViewport(const GameObject& object) {

@@ -52,6 +52,10 @@ private:
     // Moves the content by `offset` (in the content's parent units) on the enabled axes, then
     // keeps it within its bounds.
     void MoveContent(const glm::vec2& offset);
+
+    bool dragging = false;
+    glm::vec2 dragPressPoint{0.0F};     // screen pixels
+    glm::vec2 dragStartPosition{0.0F};  // the content's AnchoredPosition at the press
 };
 
 // The object clips what lies below it: it is a scroll view's viewport.
