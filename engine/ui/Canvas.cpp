@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine::ui {
 
@@ -54,6 +55,9 @@ void Canvas::UpdateLayout() {
     RectTransform& root = GetOrAddComponent<RectTransform>();
     ApplyPortraitRects(root, SizeInCanvasUnits());
     RebuildLayoutImmediate(root);
+    for (ScrollView* view : GetGameObject().GetComponentsInChildren<ScrollView>()) {
+        view->KeepContentInBounds();
+    }
 }
 
 void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {
