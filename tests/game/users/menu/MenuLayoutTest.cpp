@@ -136,6 +136,11 @@ TEST_F(MenuLayoutTest, EveryProfileTileCanBeShownWholeOnEveryScreen) {
         ShowAt(shape);
         engine::GameObject& row = *Find("ProfileMenu/ProfileList");
         ExpectLaidOut({{"title", Find("ProfileMenu/Title"), false}, {"profile row", &row, false}});
+        const std::vector<engine::GameObject*> entries = Entries();
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+            EXPECT_FALSE(Overlap(ScreenRectOf(*entries[i]), ScreenRectOf(*entries[i + 1])))
+                << entries[i]->Name() << " " << i << " overlaps the next tile";
+        }
         for (engine::GameObject* entry : Entries()) {
             SCOPED_TRACE(entry->Name());
             Row().ScrollIntoView(*entry->GetComponent<engine::ui::RectTransform>());
