@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "app/WindowShape.h"
+
 namespace pim::app {
 namespace {
 
@@ -32,6 +34,20 @@ std::optional<double> ParseRunSeconds(std::string_view text) {
     return value;
 }
 
+// "WIDTHxHEIGHT" in pixels, each side within the window's limits.
+std::optional<glm::ivec2> ParseSize(std::string_view text) {
+    const std::size_t cross = text.find('x');
+    if (cross == text.npos) {
+        return std::nullopt;
+    }
+    const auto width = ParsePositiveInt(text.substr(0, cross), MAX_WINDOW_SIDE);
+    const auto height = ParsePositiveInt(text.substr(cross + 1), MAX_WINDOW_SIDE);
+    if (!width || !height || *width < MIN_WINDOW_SIZE.x || *height < MIN_WINDOW_SIZE.y) {
+        return std::nullopt;
+    }
+    return glm::ivec2(*width, *height);
+}
+
 bool IsWebAddress(std::string_view text) {
     for (const std::string_view scheme : {"http://", "https://"}) {
         if (text.size() > scheme.size() && text.substr(0, scheme.size()) == scheme) {
@@ -52,10 +68,17 @@ std::string SecondsRange() {
 
 // Options that stand alone, and options that take one value ("--name value" or "--name=value").
 constexpr std::string_view FLAGS[] = {"--help", "-h", "--headless"};
-constexpr std::string_view VALUED[] = {"--frames",          "--seconds", "--data-dir",
-                                       "--content",         "--scene",   "--analytics-endpoint",
-                                       "--level",           "--script",  "--screenshot-dir",
-                                       "--screenshot-every"};
+constexpr std::string_view VALUED[] = {"--frames",
+                                       "--seconds",
+                                       "--data-dir",
+                                       "--content",
+                                       "--scene",
+                                       "--analytics-endpoint",
+                                       "--level",
+                                       "--script",
+                                       "--screenshot-dir",
+                                       "--screenshot-every",
+                                       "--size"};
 
 bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -79,6 +102,14 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value,
         options.ScreenshotEverySeconds = ParseRunSeconds(value);
         if (!options.ScreenshotEverySeconds) {
             return "--screenshot-every needs a number of seconds " + SecondsRange();
+        }
+    } else if (name == "--size") {
+        options.Size = ParseSize(value);
+        if (!options.Size) {
+            return "--size needs WIDTHxHEIGHT in pixels, from " +
+                   std::to_string(MIN_WINDOW_SIZE.x) + "x" + std::to_string(MIN_WINDOW_SIZE.y) +
+                   " to " + std::to_string(MAX_WINDOW_SIDE) + "x" +
+                   std::to_string(MAX_WINDOW_SIDE) + " (e.g. 1280x720)";
         }
     } else if (name == "--level") {
         options.Level = ParsePositiveInt(value);
@@ -173,6 +204,11 @@ std::string UsageText() {
             "  --content DIR       load the game's content from DIR\n"
             "  --scene NAME        open the scene NAME instead of the first scene\n"
             "  --level N           after start-up, open level N through the loading screen\n"
+            "  --size WxH          open the window at W x H pixels (default "
+         << DEFAULT_WINDOW_SIZE.x << "x" << DEFAULT_WINDOW_SIZE.y
+         << ", made smaller\n"
+            "                      to fit the screen); headless: draw frames of W x H (default\n"
+            "                      1280x720), e.g. 720x1280 for a phone held upright\n"
             "  --script FILE       headless: play the taps, drags, keys and text of FILE (JSON,\n"
             "                      see engine/input/InputScript.h); the run lasts the script\n"
             "                      plus a second unless --frames or --seconds say otherwise\n"

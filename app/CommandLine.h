@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 #include "engine/input/InputScript.h"
 
 namespace pim::app {
@@ -38,6 +40,10 @@ struct AppOptions {
     std::string ScreenshotDir;
     // At most MAX_RUN_SECONDS.
     std::optional<double> ScreenshotEverySeconds;
+    // The window's opening size, or the headless frame's size, pixels ("--size 720x1280": a
+    // phone held upright). None: DEFAULT_WINDOW_SIZE for a window, GameRuntime::HEADLESS_WIDTH x
+    // HEADLESS_HEIGHT headless.
+    std::optional<glm::ivec2> Size;
     bool Help = false;
 
     // True when the options ask for something only a headless run does (a script, screenshots).
@@ -65,7 +71,8 @@ struct ParseResult {
 // argument or after '=' ("--seconds 2", "--seconds=2"). Unknown options, a value given to an
 // option that takes none, missing, empty or malformed values, values that begin with "--" (a
 // forgotten value: "--data-dir --headless"), times or frame counts beyond a day, and
-// contradicting options (both --frames and --seconds; --screenshot-every without
+// sizes outside MIN_WINDOW_SIZE..MAX_WINDOW_SIDE, and contradicting options (both --frames and
+// --seconds; --screenshot-every without
 // --screenshot-dir) give an error and no options.
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments,
                              std::string_view environmentEndpoint = {});

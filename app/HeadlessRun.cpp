@@ -155,8 +155,9 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
         }
     }
 
-    auto target = engine::render::OffscreenTarget::Create(GameRuntime::HEADLESS_WIDTH,
-                                                          GameRuntime::HEADLESS_HEIGHT);
+    const glm::ivec2 size = options.Size.value_or(
+        glm::ivec2(GameRuntime::HEADLESS_WIDTH, GameRuntime::HEADLESS_HEIGHT));
+    auto target = engine::render::OffscreenTarget::Create(size.x, size.y);
     if (!target) {
         errors << "pim: cannot make the off-screen frame to draw into\n";
         return 1;

@@ -19,11 +19,11 @@ enum class HeadlessDrawing {
 };
 
 // Loads the content, opens its first scene (GameRuntime::Open says which), drawing into an
-// off-screen frame of GameRuntime::HEADLESS_WIDTH x HEADLESS_HEIGHT pixels with sound only
-// written down; plays options.ScriptFile, saves the screenshots asked for, runs the frames the
-// options ask for, tells the game it is quitting, saves, and prints one line that says what the
-// run did. Screenshot steps of the script are saved as "<name>.png" (characters other than
-// letters, digits, '-' and '_' become '_'), the periodic ones as "frame-NNNNNN.png" after the
+// off-screen frame of options.Size (else GameRuntime::HEADLESS_WIDTH x HEADLESS_HEIGHT) pixels
+// with sound only written down; plays options.ScriptFile, saves the screenshots asked for, runs
+// the frames the options ask for, tells the game it is quitting, saves, and prints one line that
+// says what the run did. Screenshot steps of the script are saved as "<name>.png" (characters other
+// than letters, digits, '-' and '_' become '_'), the periodic ones as "frame-NNNNNN.png" after the
 // frame they show; only those frames are drawn unless `drawing` says otherwise. Bad script entries
 // are reported and left out. A --level that cannot be opened ends the run after the frame that
 // found out. Returns the process exit code: 0 on success, 1 (with a message on `errors`) when the

@@ -9,6 +9,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowShape.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputFeed.h"
@@ -33,12 +34,17 @@ bool DisplayAvailable() {
 }
 
 int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& errors) {
-    auto window = engine::render::WindowTarget::Create();
+    const glm::ivec2 wanted = options.Size.value_or(DEFAULT_WINDOW_SIZE);
+    engine::render::WindowSettings settings;
+    settings.Width = wanted.x;
+    settings.Height = wanted.y;
+    auto window = engine::render::WindowTarget::Create(settings);
     if (!window) {
         out << "pim: no window could open; running headless instead\n";
         return RunHeadless(options, out, errors);
     }
     SDL_Window& sdlWindow = window->Window();
+    ShapeWindow(sdlWindow, wanted);
     auto runtime = GameRuntime::Open(options, std::move(window), RunMode::Windowed, errors);
     if (!runtime) {
         return 1;

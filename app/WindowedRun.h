@@ -10,11 +10,12 @@ namespace pim::app {
 // Whether a window can open here at all: a display named by DISPLAY or WAYLAND_DISPLAY.
 bool DisplayAvailable();
 
-// Opens a window and plays from the first scene (GameRuntime::Open says which) until the window
-// closes, then quits the game as the headless run does. A --level that cannot be opened is said
-// on `out` once, and the game stays in the menu. When the window does not open after all, says
-// so and runs headless instead. Returns the process exit code (0 on success, 1 when the content
-// or the scene cannot be opened).
+// Opens a window (at the --size asked for, else DEFAULT_WINDOW_SIZE, fitted to the screen; with
+// a minimum size and the game's icon) and plays from the first scene (GameRuntime::Open says which)
+// until the window closes, then quits the game as the headless run does. A --level that cannot be
+// opened is said on `out` once, and the game stays in the menu. When the window does not open after
+// all, says so and runs headless instead. Returns the process exit code (0 on success, 1 when the
+// content or the scene cannot be opened).
 int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace pim::app

@@ -9,7 +9,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine::ui {
 
@@ -50,7 +52,12 @@ glm::vec2 Canvas::SizeInCanvasUnits() const {
 }
 
 void Canvas::UpdateLayout() {
-    RebuildLayoutImmediate(GetOrAddComponent<RectTransform>());
+    RectTransform& root = GetOrAddComponent<RectTransform>();
+    ApplyPortraitRects(root, SizeInCanvasUnits());
+    RebuildLayoutImmediate(root);
+    for (ScrollView* view : GetGameObject().GetComponentsInChildren<ScrollView>()) {
+        view->KeepContentInBounds();
+    }
 }
 
 void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {

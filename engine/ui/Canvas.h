@@ -58,8 +58,9 @@ public:
     // The canvas's own size in canvas units (the screen divided by Scale).
     glm::vec2 SizeInCanvasUnits() const;
 
-    // Runs the layout groups of the tree (parents before children) and brings every
-    // RectTransform's Transform up to date.
+    // Puts each PortraitRect's set for the canvas's orientation in place, runs the layout groups
+    // of the tree (parents before children), keeps each scroll view's content within its bounds
+    // and brings every RectTransform's Transform up to date.
     void UpdateLayout();
 
     // The draw records of the active graphics below this canvas, in draw order (parents before

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/vec3.hpp>
 
@@ -103,8 +104,7 @@ void ScrollView::ScrollIntoView(RectTransform& target) {
 
 void ScrollView::MoveContent(const glm::vec2& offset) {
     RectTransform* content = Content.Get();
-    RectTransform* view = ViewportRect();
-    if (content == nullptr || view == nullptr) {
+    if (content == nullptr || ViewportRect() == nullptr) {
         return;
     }
     if (Horizontal) {
@@ -113,11 +113,28 @@ void ScrollView::MoveContent(const glm::vec2& offset) {
     if (Vertical) {
         content->AnchoredPosition.y += offset.y;
     }
+    ClampContent();
+    OnValueChanged.Invoke(NormalizedPosition());
+}
+
+void ScrollView::KeepContentInBounds() {
+    if (ClampContent()) {
+        OnValueChanged.Invoke(NormalizedPosition());
+    }
+}
+
+bool ScrollView::ClampContent() {
+    RectTransform* content = Content.Get();
+    RectTransform* view = ViewportRect();
+    if (content == nullptr || view == nullptr) {
+        return false;
+    }
     const Transform& space = content->GetTransform().Parent() != nullptr
                                  ? *content->GetTransform().Parent()
                                  : content->GetTransform();
     const UiRect contentRect = RectIn(*content, space);
     const UiRect viewRect = RectIn(*view, space);
+    bool moved = false;
     for (int axis = 0; axis < 2; ++axis) {
         const float hidden = contentRect.Size[axis] - viewRect.Size[axis];
         float correction = 0.0F;
@@ -131,13 +148,25 @@ void ScrollView::MoveContent(const glm::vec2& offset) {
         } else {
             correction = viewRect.Max().y - contentRect.Max().y;  // top edges together
         }
-        content->AnchoredPosition[axis] += correction;
+        // Rounding in the corners' round trip through the transforms is no move.
+        if (std::abs(correction) > 1e-3F) {
+            content->AnchoredPosition[axis] += correction;
+            moved = true;
+        }
     }
-    OnValueChanged.Invoke(NormalizedPosition());
+    return moved;
 }
 
 void ScrollView::OnBeginDrag(const PointerEventData& event) {
-    static_cast<void>(event);
+    RectTransform* content = Content.Get();
+    if (content == nullptr) {
+        return;
+    }
+    // The content follows the finger from where it went down, so the drag threshold's first
+    // pixels are not lost and the row stays under the finger.
+    dragging = true;
+    dragPressPoint = event.PressPosition;
+    dragStartPosition = content->AnchoredPosition;
 }
 
 void ScrollView::OnDrag(const PointerEventData& event) {
@@ -145,15 +174,18 @@ void ScrollView::OnDrag(const PointerEventData& event) {
     if (content == nullptr) {
         return;
     }
+    if (!dragging) {
+        OnBeginDrag(event);
+    }
+    const glm::vec3 moved(event.Position - dragPressPoint, 0.0F);
     const Transform* parent = content->GetTransform().Parent();
-    const glm::vec3 local = parent != nullptr
-                                ? parent->InverseTransformVector(glm::vec3(event.Delta, 0.0F))
-                                : glm::vec3(event.Delta, 0.0F);
-    MoveContent(glm::vec2(local));
+    const glm::vec2 local(parent != nullptr ? parent->InverseTransformVector(moved) : moved);
+    MoveContent(dragStartPosition + local - content->AnchoredPosition);
 }
 
 void ScrollView::OnEndDrag(const PointerEventData& event) {
     static_cast<void>(event);
+    dragging = false;
 }
 
 bool IsScrollViewport(const GameObject& object) {

@@ -42,6 +42,9 @@ public:
     // Moves the content, on the enabled axes, just far enough that `target` (a rectangle inside
     // the content) lies inside the viewport; nothing for a target outside the content.
     void ScrollIntoView(RectTransform& target);
+    // Moves the content back within its bounds when the viewport or the content changed size
+    // (the screen turned, entries went away); Canvas::UpdateLayout calls it after each layout.
+    void KeepContentInBounds();
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
@@ -52,6 +55,12 @@ private:
     // Moves the content by `offset` (in the content's parent units) on the enabled axes, then
     // keeps it within its bounds.
     void MoveContent(const glm::vec2& offset);
+    // Keeps the content within its bounds: whether it had to move.
+    bool ClampContent();
+
+    bool dragging = false;
+    glm::vec2 dragPressPoint{0.0F};     // screen pixels
+    glm::vec2 dragStartPosition{0.0F};  // the content's AnchoredPosition at the press
 };
 
 // The object clips what lies below it: it is a scroll view's viewport.

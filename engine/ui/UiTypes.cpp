@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -44,7 +45,7 @@ void RegisterUiTypes(TypeRegistry& types) {
                                          {"BottomToTop", SliderDirection::BottomToTop}});
     types.Register<RectTransform, Canvas, RectOffset, LayoutGroup, VerticalLayoutGroup,
                    HorizontalLayoutGroup, Graphic, Image, Text, Button, Toggle, Slider, InputField,
-                   ScrollView, PointerEvents, EventSystem>();
+                   ScrollView, PointerEvents, EventSystem, PortraitRect>();
 }
 
 }  // namespace engine::ui

@@ -21,13 +21,31 @@ TEST(CommandLine, ReadsEveryOption) {
     };
     const Row rows[] = {
         {"values after their options",
-         {"--headless", "--frames", "12", "--data-dir", "/tmp/d", "--content", "/tmp/c", "--scene",
-          "menu", "--level", "3", "--script", "t.json", "--screenshot-dir", "shots",
-          "--screenshot-every", "0.5", "--analytics-endpoint", "http://127.0.0.1:9/e?a=b"}},
+         {"--headless",
+          "--frames",
+          "12",
+          "--data-dir",
+          "/tmp/d",
+          "--content",
+          "/tmp/c",
+          "--scene",
+          "menu",
+          "--level",
+          "3",
+          "--script",
+          "t.json",
+          "--screenshot-dir",
+          "shots",
+          "--screenshot-every",
+          "0.5",
+          "--analytics-endpoint",
+          "http://127.0.0.1:9/e?a=b",
+          "--size",
+          "720x1280"}},
         {"values joined with '='",
          {"--headless", "--frames=12", "--data-dir=/tmp/d", "--content=/tmp/c", "--scene=menu",
           "--level=3", "--script=t.json", "--screenshot-dir=shots", "--screenshot-every=0.5",
-          "--analytics-endpoint=http://127.0.0.1:9/e?a=b"}},
+          "--analytics-endpoint=http://127.0.0.1:9/e?a=b", "--size=720x1280"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -44,7 +62,9 @@ TEST(CommandLine, ReadsEveryOption) {
         EXPECT_EQ(result.Options->ScreenshotDir, "shots");
         EXPECT_EQ(result.Options->ScreenshotEverySeconds, 0.5);
         EXPECT_EQ(result.Options->AnalyticsEndpoint, "http://127.0.0.1:9/e?a=b");
+        EXPECT_EQ(result.Options->Size, glm::ivec2(720, 1280));
     }
+    EXPECT_FALSE(Parse({}).Options->Size);
     EXPECT_EQ(Parse({"--seconds=2.5"}).Options->Seconds, 2.5);
 }
 
@@ -109,6 +129,14 @@ TEST(CommandLine, BadInputGivesAClearError) {
         {"screenshot every past a day",
          {"--screenshot-dir", "s", "--screenshot-every=1e30"},
          "--screenshot-every needs"},
+        {"size without a cross", {"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
+        {"size with a side missing", {"--size", "1280x"}, "--size needs WIDTHxHEIGHT"},
+        {"size upper-case cross", {"--size", "1280X720"}, "--size needs WIDTHxHEIGHT"},
+        {"size below the window's least", {"--size", "479x320"}, "from 480x320 to 8192x8192"},
+        {"size too low", {"--size", "640x319"}, "from 480x320"},
+        {"size too wide", {"--size", "8193x720"}, "to 8192x8192"},
+        {"size negative", {"--size", "-1280x720"}, "--size needs"},
+        {"size with text after it", {"--size", "1280x720px"}, "--size needs"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,9 +158,9 @@ TEST(CommandLine, AnalyticsEndpointOptionWinsOverTheEnvironment) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--headless", "--frames", "--seconds", "--data-dir", "--content", "--scene", "--level",
-          "--script", "--screenshot-dir", "--screenshot-every", "--analytics-endpoint", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--content",
+                               "--scene", "--level", "--script", "--screenshot-dir",
+                               "--screenshot-every", "--analytics-endpoint", "--size", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -150,6 +150,23 @@ TEST_F(ScriptRun, PlaysTheScriptAndSavesItsScreenshotStep) {
     EXPECT_NE(out.str().find("saved 1 screenshots in"), std::string::npos) << out.str();
 }
 
+// --size draws frames of another shape, and normalised taps follow it: here a phone held upright.
+TEST_F(ScriptRun, TheSizeOptionSetsTheFrameTheScriptPlaysOn) {
+    Write("upright.json", R"([{"at": 0.1, "tap": [0.25, 0.5]},
+                             {"at": 0.2, "screenshot": "upright"}])");
+    AppOptions options = Options();
+    options.Size = glm::ivec2(720, 1280);
+    options.ScriptFile = (folder / "upright.json").string();
+    options.ScreenshotDir = (folder / "shots").string();
+    ASSERT_EQ(Run(options), 0) << errors.str();
+
+    ASSERT_EQ(TouchRecorder::Began.size(), 1U);
+    EXPECT_EQ(TouchRecorder::Began[0], glm::vec2(180.0F, 640.0F));
+    const auto size = PngSize(folder / "shots" / "upright.png");
+    EXPECT_EQ(size[0], 720U);
+    EXPECT_EQ(size[1], 1280U);
+}
+
 // A run draws only the frames it saves: a script's screenshot step saves the frame before the one
 // in which it fires (here frame 17, as the step at 0.3 s fires in frame 18), the periodic ones
 // the frame they name.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PortraitRect.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::ui {
@@ -67,6 +68,40 @@ TEST_F(LayoutTest, CanvasUpdateFitsNestedGroupsChildrenFirst) {
     EXPECT_FLOAT_EQ(inner.Size().y, 60);
     EXPECT_FLOAT_EQ(outer.Size().y, 70);
     EXPECT_EQ(after.ScreenRect(), (UiRect{{0, 530}, {200, 10}}));
+}
+
+// A panel pinned to the top edge that moves to the middle while the screen stands upright. The
+// story turns the screen three times; code moves the panel in between.
+TEST_F(LayoutTest, APortraitRectSwapsItsSetWhenTheCanvasTurnsAndKeepsEachSetsChanges) {
+    Canvas& canvas = MakeCanvas({800, 600});
+    auto& panel = MakeRect("Panel", canvas, {0.5F, 1.0F}, {0, -10}, {400, 100});
+    auto& portrait = panel.GetGameObject().AddComponent<PortraitRect>();
+    portrait.AnchorMin = {0.5F, 0.5F};
+    portrait.AnchorMax = {0.5F, 0.5F};
+    portrait.SizeDelta = {300, 200};  // pivot and position left unset: kept from landscape
+
+    canvas.UpdateLayout();
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{200, 490}, {400, 100}})) << "landscape as laid out";
+
+    canvas.SetScreenSize({600, 800});
+    canvas.UpdateLayout();
+    // Middle anchor (300, 400), the top-edge pivot and the 10 below it carried over.
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{150, 190}, {300, 200}})) << "upright";
+    panel.AnchoredPosition.y = -50;  // moved while upright
+
+    canvas.SetScreenSize({800, 600});
+    canvas.UpdateLayout();
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{200, 490}, {400, 100}})) << "landscape as it was";
+    panel.SizeDelta.x = 500;  // resized in landscape
+    canvas.UpdateLayout();
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{150, 490}, {500, 100}}));
+
+    canvas.SetScreenSize({600, 800});
+    canvas.UpdateLayout();
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{150, 150}, {300, 200}})) << "upright, still moved";
+    canvas.SetScreenSize({800, 600});
+    canvas.UpdateLayout();
+    EXPECT_EQ(panel.ScreenRect(), (UiRect{{150, 490}, {500, 100}})) << "landscape, still resized";
 }
 
 }  // namespace

@@ -206,5 +206,24 @@ TEST_F(ScrollViewTest, DraggingScrollsWithinBoundsAndTheViewportClipsHits) {
     EXPECT_NEAR(view->NormalizedPosition().y, 0.0F, 1e-5F);
 }
 
+// A viewport that grows (the screen turned) while the list is scrolled to its end shows no empty
+// space after the next layout: the content comes back within its bounds.
+TEST_F(ScrollViewTest, ALargerViewportPullsTheContentBackWithinItsBounds) {
+    view->SetNormalizedPosition({0, 0});
+    ASSERT_NEAR(content->ScreenRect().Min.y, 100, 1e-3F);
+    std::vector<float> reported;
+    view->OnValueChanged.AddListener([&](glm::vec2 position) { reported.push_back(position.y); });
+
+    auto& viewport = *view->GetComponent<RectTransform>();
+    viewport.SizeDelta.y = 300;
+    viewport.RootCanvas()->UpdateLayout();
+    EXPECT_NEAR(content->ScreenRect().Min.y, 100, 1e-3F) << "the content's bottom at the view's";
+    EXPECT_NEAR(content->ScreenRect().Max().y, 500, 1e-3F);
+    EXPECT_EQ(reported, std::vector<float>{0.0F});
+
+    viewport.RootCanvas()->UpdateLayout();
+    EXPECT_EQ(reported.size(), 1U) << "a layout that moves nothing reports nothing";
+}
+
 }  // namespace
 }  // namespace engine::ui
