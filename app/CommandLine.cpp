@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/text/Language.h"
+
 namespace pim::app {
 namespace {
 
@@ -52,10 +54,12 @@ std::string SecondsRange() {
 
 // Options that stand alone, and options that take one value ("--name value" or "--name=value").
 constexpr std::string_view FLAGS[] = {"--help", "-h", "--headless"};
-constexpr std::string_view VALUED[] = {"--frames",          "--seconds", "--data-dir",
-                                       "--content",         "--scene",   "--analytics-endpoint",
-                                       "--level",           "--script",  "--screenshot-dir",
-                                       "--screenshot-every"};
+constexpr std::string_view VALUED[] = {"--frames",         "--seconds",
+                                       "--data-dir",       "--content",
+                                       "--scene",          "--analytics-endpoint",
+                                       "--level",          "--script",
+                                       "--screenshot-dir", "--screenshot-every",
+                                       "--language"};
 
 bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -79,6 +83,12 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value,
         options.ScreenshotEverySeconds = ParseRunSeconds(value);
         if (!options.ScreenshotEverySeconds) {
             return "--screenshot-every needs a number of seconds " + SecondsRange();
+        }
+    } else if (name == "--language") {
+        options.Language = engine::text::LanguageOfLocale(value);
+        if (options.Language.empty()) {
+            return "--language needs a language code such as sv or en, not '" + std::string(value) +
+                   "'";
         }
     } else if (name == "--level") {
         options.Level = ParsePositiveInt(value);
@@ -172,6 +182,8 @@ std::string UsageText() {
             "  --data-dir DIR      keep profiles and saved state in DIR\n"
             "  --content DIR       load the game's content from DIR\n"
             "  --scene NAME        open the scene NAME instead of the first scene\n"
+            "  --language CODE     speak the language CODE (sv, en); without it the system's\n"
+            "                      language when the game has it, else Swedish\n"
             "  --level N           after start-up, open level N through the loading screen\n"
             "  --script FILE       headless: play the taps, drags, keys and text of FILE (JSON,\n"
             "                      see engine/input/InputScript.h); the run lasts the script\n"
