@@ -173,13 +173,13 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
     // table for it; without one the system's language is taken when the content has it.
     parts.strings = std::make_unique<engine::text::Strings>(
         engine::text::Strings::LoadTables(parts.content->Catalogue()));
-    parts.strings->SetLanguage(
-        !options.Language.empty()
-            ? options.Language
-            : engine::text::ChooseLanguage(parts.strings->Languages(), std::nullopt,
-                                           engine::text::SystemLanguages([](const char* name) {
-                                               return std::getenv(name);
-                                           })));
+    if (!options.Language.empty()) {
+        parts.strings->SetLanguage(options.Language);
+    } else {
+        parts.strings->SetLanguage(engine::text::ChooseLanguage(
+            parts.strings->Languages(), std::nullopt,
+            engine::text::SystemLanguages([](const char* name) { return std::getenv(name); })));
+    }
     parts.strings->AttachTo(engine);
     engine::text::Strings::SetCurrent(parts.strings.get());
 

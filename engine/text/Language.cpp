@@ -62,9 +62,7 @@ std::string ChooseLanguage(const std::span<const std::string> available,
                            const std::span<const std::string> system) {
     if (setting) {
         const std::string code = LanguageOfLocale(*setting);
-        if (Has(available, code)) {
-            return code;
-        }
+        return Has(available, code) ? code : std::string(DEFAULT_LANGUAGE);
     }
     for (const std::string& language : system) {
         if (Has(available, language)) {

@@ -27,9 +27,10 @@ using EnvironmentReader = std::function<const char*(const char*)>;
 // in the order the C library reads it: LANGUAGE (a colon list), LC_ALL, LC_MESSAGES, LANG.
 std::vector<std::string> SystemLanguages(const EnvironmentReader& read);
 
-// The language to speak among `available` (language codes with a table): `setting` when it is
-// one of them, else the first of `system` that is, else DEFAULT_LANGUAGE. `setting` is a
-// language code or a locale ("en", "en_GB").
+// The language to speak among `available` (language codes with a table): with a `setting`, that
+// language when it is one of them, else DEFAULT_LANGUAGE; without one, the first of `system` that
+// is one of them, else DEFAULT_LANGUAGE. `setting` is a language code or a locale ("en",
+// "en_GB").
 std::string ChooseLanguage(std::span<const std::string> available,
                            std::optional<std::string_view> setting,
                            std::span<const std::string> system);
