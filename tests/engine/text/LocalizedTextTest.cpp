@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/AssetCatalogue.h"
 #include "engine/content/Content.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -145,6 +146,23 @@ TEST_F(LocalizedTexts, CodeNamesAnotherKey) {
     EXPECT_EQ(Shown(), "Spara\nSpara\nmenu.sav\nNivå 3");
     strings->SetLanguage("en");
     EXPECT_EQ(Shown(), "Save\nSave\nmenu.sav\nLevel 3");
+}
+
+// A table that cannot be read is reported and left out: English then speaks Swedish, and the
+// rest of the game goes on.
+TEST_F(LocalizedTexts, AnUnreadableTableIsLeftOut) {
+    Write("data/strings/en.json", R"({"menu.who": "Who)");
+    Write("data/strings/fi.json", R"(["Kuka pelaa?"])");
+    const AssetCatalogue catalogue(folder.Path());
+    LogSink().Clear();
+    Strings::Tables tables = Strings::LoadTables(catalogue);
+    EXPECT_EQ(LogSink().Messages(LogLevel::Warning).size(), 2U);
+    EXPECT_FALSE(tables.contains("en"));
+    ASSERT_TRUE(tables.contains("fi"));
+    EXPECT_EQ(tables.at("fi").Size(), 0U);
+    Strings speaking(std::move(tables), "en");
+    EXPECT_EQ(speaking.Language(), "sv");
+    EXPECT_EQ(speaking.Text("menu.who"), "Vem spelar?");
 }
 
 // Without a string service (a test of something else) the texts stay as they are, silently.
