@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/WindowShape.h"
+#include "engine/text/Language.h"
 
 namespace pim::app {
 namespace {
@@ -68,17 +69,12 @@ std::string SecondsRange() {
 
 // Options that stand alone, and options that take one value ("--name value" or "--name=value").
 constexpr std::string_view FLAGS[] = {"--help", "-h", "--headless"};
-constexpr std::string_view VALUED[] = {"--frames",
-                                       "--seconds",
-                                       "--data-dir",
-                                       "--content",
-                                       "--scene",
-                                       "--analytics-endpoint",
-                                       "--level",
-                                       "--script",
-                                       "--screenshot-dir",
-                                       "--screenshot-every",
-                                       "--size"};
+constexpr std::string_view VALUED[] = {"--frames",         "--seconds",
+                                       "--data-dir",       "--content",
+                                       "--scene",          "--analytics-endpoint",
+                                       "--level",          "--script",
+                                       "--screenshot-dir", "--screenshot-every",
+                                       "--size",           "--language"};
 
 bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -110,6 +106,12 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value,
                    std::to_string(MIN_WINDOW_SIZE.x) + "x" + std::to_string(MIN_WINDOW_SIZE.y) +
                    " to " + std::to_string(MAX_WINDOW_SIDE) + "x" +
                    std::to_string(MAX_WINDOW_SIDE) + " (e.g. 1280x720)";
+        }
+    } else if (name == "--language") {
+        options.Language = engine::text::LanguageOfLocale(value);
+        if (options.Language.empty()) {
+            return "--language needs a language code such as sv or en, not '" + std::string(value) +
+                   "'";
         }
     } else if (name == "--level") {
         options.Level = ParsePositiveInt(value);
@@ -203,6 +205,8 @@ std::string UsageText() {
             "  --data-dir DIR      keep profiles and saved state in DIR\n"
             "  --content DIR       load the game's content from DIR\n"
             "  --scene NAME        open the scene NAME instead of the first scene\n"
+            "  --language CODE     speak the language CODE (sv, en); without it the system's\n"
+            "                      language when the game has it, else Swedish\n"
             "  --level N           after start-up, open level N through the loading screen\n"
             "  --size WxH          open the window at W x H pixels (default "
          << DEFAULT_WINDOW_SIZE.x << "x" << DEFAULT_WINDOW_SIZE.y

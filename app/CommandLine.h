@@ -30,6 +30,9 @@ struct AppOptions {
     // keeps it. The environment variable ANALYTICS_ENDPOINT_VARIABLE says the same and loses to
     // the option. With no endpoint at all nothing is posted and events wait on the device.
     std::string AnalyticsEndpoint;
+    // The language the game speaks, a language code ("sv", "en"); empty means the system's
+    // preferred language when the content has a string table for it, else Swedish.
+    std::string Language;
     // After start-up, opens this level through the loading screen, as level select does.
     std::optional<int> Level;
     // Headless: an input script (engine/input/InputScript.h) played from the first frame. With

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 
@@ -21,6 +22,7 @@
 #include "engine/platform/http/HttpClient.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/text/Strings.h"
 #include "engine/ui/draw/UiOverlay.h"
 #include "engine/ui/input/UiInputBridge.h"
 #include "game/data/DataClient.h"
@@ -114,6 +116,7 @@ struct GameRuntime::Parts {
     CountingLogSink* log = nullptr;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::text::Strings> strings;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
@@ -166,6 +169,19 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
 
     RegisterAllTypes();
     parts.content = std::make_unique<engine::Content>(engine::ContentSettings{*root});
+    // The language asked for is spoken, or Swedish with a warning when the content has no
+    // table for it; without one the system's language is taken when the content has it.
+    parts.strings = std::make_unique<engine::text::Strings>(
+        engine::text::Strings::LoadTables(parts.content->Catalogue()));
+    if (!options.Language.empty()) {
+        parts.strings->SetLanguage(options.Language);
+    } else {
+        parts.strings->SetLanguage(engine::text::ChooseLanguage(
+            parts.strings->Languages(), std::nullopt,
+            engine::text::SystemLanguages([](const char* name) { return std::getenv(name); })));
+    }
+    parts.strings->AttachTo(engine);
+    engine::text::Strings::SetCurrent(parts.strings.get());
 
     // Input first, so touches reach the user interface and the audio clock in the same frame.
     engine.AddSystem(parts.input);
@@ -229,6 +245,8 @@ GameRuntime::~GameRuntime() {
     if (p.engine) {
         p.engine->RemoveSystem(p.input);
     }
+    engine::text::Strings::SetCurrent(nullptr);
+    p.strings.reset();
     p.content.reset();
     // The scene list is read once per content; the next runtime may bring other content.
     Pim::SceneList::UseAsset(std::nullopt);

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/data/DataTypes.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
     engine::ui::RegisterUiTypes(types);
+    engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);
     Pim::Users::RegisterUsersTypes(types);
     Pim::UI::RegisterUsersMenuTypes(types);

@@ -20,6 +20,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/TempFolder.h"
+#include "engine/text/Strings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreen.h"
@@ -169,6 +170,15 @@ TEST_F(ContentDocs, EveryJsonExampleLoadsWithoutAWarning) {
             const engine::audio::SoundLibrary sounds =
                 engine::audio::LoadSoundLibrary(content->Catalogue());
             EXPECT_EQ(sounds.Problems, std::vector<std::string>{});
+        } else if (example.File.starts_with(engine::text::STRING_TABLE_FOLDER)) {
+            // A new language's table has a text for every key of the Swedish one.
+            const auto tables = engine::text::Strings::LoadTables(content->Catalogue());
+            const auto table = tables.find(AssetName(example.File, ".json"));
+            ASSERT_NE(table, tables.end());
+            for (const auto& [key, text] : tables.at("sv").All()) {
+                EXPECT_NE(table->second.Find(key), nullptr) << key;
+            }
+            EXPECT_EQ(table->second.Size(), tables.at("sv").Size());
         } else {
             ADD_FAILURE() << "no check for this kind of file; add one here";
         }

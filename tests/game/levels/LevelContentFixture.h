@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/text/Strings.h"
+#include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/input/UiInputBridge.h"
 #include "game/audio/AudioTypes.h"
@@ -31,6 +33,7 @@ protected:
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
         engine::ui::RegisterUiTypes(types);
+        engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);
         Inputs::RegisterInputTypes(types);
         Audio::RegisterAudioTypes(types);
@@ -41,6 +44,11 @@ protected:
         GetEngine().AddSystem(input);
         bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
         content = std::make_unique<engine::Content>(engine::ContentSettings{root});
+        // The game's own words, in Swedish.
+        strings = std::make_unique<engine::text::Strings>(
+            engine::text::Strings::LoadTables(content->Catalogue()));
+        strings->AttachTo(GetEngine());
+        engine::text::Strings::SetCurrent(strings.get());
         // The game's sounds over the recording back end: the elevator hums, buttons click.
         audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
         SceneList::ReloadAsset();
@@ -49,6 +57,8 @@ protected:
         bridge.reset();
         LevelsFixture::TearDown();
         audio.reset();
+        engine::text::Strings::SetCurrent(nullptr);
+        strings.reset();
         content.reset();
         engine::input::Input::SetCurrent(nullptr);
         Users::UserData::SetBackend(nullptr);
@@ -58,6 +68,7 @@ public:
     engine::input::Input& Input() { return input; }
 
     std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::text::Strings> strings;
     std::unique_ptr<Audio::testing::ContentAudio> audio;
 
 private:

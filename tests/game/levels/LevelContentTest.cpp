@@ -37,11 +37,8 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         const char* scene;
         const char* label;  // the level's text, or empty
     };
-    const Row rows[] = {{"splash", ""},
-                        {"menu", ""},
-                        {"loading", ""},
-                        {"level1", "Level 1"},
-                        {"level2", "Level 2"}};
+    const Row rows[] = {
+        {"splash", ""}, {"menu", ""}, {"loading", ""}, {"level1", "Nivå 1"}, {"level2", "Nivå 2"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         LogSink().Clear();

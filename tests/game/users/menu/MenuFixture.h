@@ -19,6 +19,8 @@
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/text/Strings.h"
+#include "engine/text/TextTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -40,16 +42,24 @@ protected:
         engine::RegisterAnimTypes(types);
         engine::render::RegisterRenderTypes(types);
         engine::ui::RegisterUiTypes(types);
+        engine::text::RegisterTextTypes(types);
         Utils::RegisterFrameworkTypes(types);
         RegisterUsersMenuTypes(types);
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));
         content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});
+        // The game's own words, in Swedish.
+        strings = std::make_unique<engine::text::Strings>(
+            engine::text::Strings::LoadTables(content->Catalogue()));
+        strings->AttachTo(GetEngine());
+        engine::text::Strings::SetCurrent(strings.get());
         audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
     }
     void TearDown() override {
         EngineFixture::TearDown();
+        engine::text::Strings::SetCurrent(nullptr);
+        strings.reset();
         content.reset();
         Users::UserData::SetBackend(nullptr);
     }
@@ -156,6 +166,7 @@ public:
 
     Users::DictionaryBackend* backend = nullptr;
     std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::text::Strings> strings;
     // The menu's buttons and screens play the game's sounds.
     std::unique_ptr<Audio::testing::ContentAudio> audio;
 };
