@@ -33,6 +33,18 @@ if(PIM_UNITY_BUILD)
     target_compile_options(pim_options INTERFACE -Wno-subobject-linkage)
   endif()
 endif()
+# The fastest linker at hand: lld, else gold, else the compiler's default. A test binary under the
+# sanitizers links in half the time with lld.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld PIM_HAS_LLD)
+if(PIM_HAS_LLD)
+  target_link_options(pim_options INTERFACE -fuse-ld=lld)
+else()
+  check_linker_flag(CXX -fuse-ld=gold PIM_HAS_GOLD)
+  if(PIM_HAS_GOLD)
+    target_link_options(pim_options INTERFACE -fuse-ld=gold)
+  endif()
+endif()
 # Every include is written from the repository root: "engine/core/GameObject.h".
 target_include_directories(pim_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
