@@ -20,7 +20,7 @@ else()
 endif()
 # Unity builds: CMake compiles each target's sources in batches of eight, each batch one
 # translation unit, so the standard library, glm, JSON and the test framework are parsed, and
-# their templates compiled, once a batch rather than once a file. This halves the compile time of
+# their templates compiled, once a batch rather than once a file. This nearly halves the CPU time of
 # a cold build. Files of one batch share a translation unit, so two files of a target must not
 # define the same name in their anonymous namespaces; a file that cannot be made to fit is left
 # out of its batch with the source property SKIP_UNITY_BUILD_INCLUSION. The debug build compiles
