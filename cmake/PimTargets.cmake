@@ -18,6 +18,33 @@ if(PIM_DEVELOPMENT)
 else()
   target_compile_definitions(pim_options INTERFACE PIM_DEVELOPMENT=0)
 endif()
+# Unity builds: CMake compiles each target's sources in batches of eight, each batch one
+# translation unit, so the standard library, glm, JSON and the test framework are parsed, and
+# their templates compiled, once a batch rather than once a file. This nearly halves the CPU time of
+# a cold build. Files of one batch share a translation unit, so two files of a target must not
+# define the same name in their anonymous namespaces; a file that cannot be made to fit is left
+# out of its batch with the source property SKIP_UNITY_BUILD_INCLUSION. The debug build compiles
+# every file on its own, so it still proves that each file includes what it uses.
+if(PIM_UNITY_BUILD)
+  # Inside a batch every source is an included file, so a class defined in a source file whose
+  # member has a type from that file's anonymous namespace looks to g++ like a header's class
+  # leaking one. The debug build keeps the warning for real headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(pim_options INTERFACE -Wno-subobject-linkage)
+  endif()
+endif()
+# The fastest linker at hand: lld, else gold, else the compiler's default. A test binary under the
+# sanitizers links in half the time with lld.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld PIM_HAS_LLD)
+if(PIM_HAS_LLD)
+  target_link_options(pim_options INTERFACE -fuse-ld=lld)
+else()
+  check_linker_flag(CXX -fuse-ld=gold PIM_HAS_GOLD)
+  if(PIM_HAS_GOLD)
+    target_link_options(pim_options INTERFACE -fuse-ld=gold)
+  endif()
+endif()
 # Every include is written from the repository root: "engine/core/GameObject.h".
 target_include_directories(pim_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  cmake ninja-build g++ pkg-config ccache make clang-format clang-tidy
+  cmake ninja-build g++ lld pkg-config ccache make clang-format clang-tidy
   # physics, navigation, wire schema, networking, storage, data
   libbox2d-dev libbullet-dev librecast-dev
   libprotobuf-dev protobuf-compiler
