@@ -30,6 +30,7 @@
 #include "game/data/SdkBuildConfig.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SceneList.h"
+#include "game/users/UserData.h"
 
 namespace pim::app {
 namespace {
@@ -251,6 +252,9 @@ GameRuntime::~GameRuntime() {
     // The scene list is read once per content; the next runtime may bring other content.
     Pim::SceneList::UseAsset(std::nullopt);
     p.engine.reset();
+    // The profiles in memory came from this run's data folder (and were saved there while the
+    // scenes were torn down); the next runtime loads its own.
+    Pim::Users::UserData::SetBackend(nullptr);
     engine::audio::AudioService::SetCurrent(nullptr);
     p.audio.reset();
     engine::input::Input::SetCurrent(nullptr);
