@@ -133,7 +133,7 @@ private:
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors,
-                const HeadlessDrawing drawing) {
+                const HeadlessDrawing drawing, const std::function<void(GameRuntime&)>& atEnd) {
     std::optional<engine::input::InputScript> script;
     if (!options.ScriptFile.empty()) {
         script = engine::input::ReadInputScriptFile(options.ScriptFile);
@@ -215,6 +215,9 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& erro
     }
     if (player) {
         player->Stop();
+    }
+    if (atEnd) {
+        atEnd(*runtime);
     }
 
     const std::size_t objects = engine::FindAllObjects(engine::IncludeInactive::Yes).size();

@@ -2,11 +2,14 @@
 // The headless run: the game without a window, sound card or network, stepped at a fixed frame
 // time so that two runs with the same content and options do exactly the same.
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/CommandLine.h"
 
 namespace pim::app {
+
+class GameRuntime;
 
 // Which frames a headless run draws. The pictures it saves are the same either way.
 enum class HeadlessDrawing {
@@ -28,7 +31,10 @@ enum class HeadlessDrawing {
 // are reported and left out. A --level that cannot be opened ends the run after the frame that
 // found out. Returns the process exit code: 0 on success, 1 (with a message on `errors`) when the
 // content, the scene, the script file, the screenshot folder or the --level cannot be opened.
+// `atEnd`, when set, sees the runtime once after the last frame, before the game is told it is
+// quitting: the final state of the scenes, as a test reads it.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& errors,
-                HeadlessDrawing drawing = HeadlessDrawing::SavedFramesOnly);
+                HeadlessDrawing drawing = HeadlessDrawing::SavedFramesOnly,
+                const std::function<void(GameRuntime&)>& atEnd = {});
 
 }  // namespace pim::app
