@@ -10,14 +10,13 @@
 
 namespace pim::smoke {
 
-PIM_REFLECT(Spawner, "Pim.Smoke.Spawner",
+PIM_REFLECT(Spawner, "pim.SmokeSpawner",
             .Field("TemplateName", &Spawner::TemplateName)
                 .Field("Count", &Spawner::Count)
                 .Range(0, 100)
                 .Field("Spacing", &Spawner::Spacing));
 
-PIM_REFLECT(Pulse, "Pim.Smoke.Pulse",
-            .Field("PeriodSeconds", &Pulse::PeriodSeconds).Range(0.1, 10));
+PIM_REFLECT(Pulse, "pim.SmokePulse", .Field("PeriodSeconds", &Pulse::PeriodSeconds).Range(0.1, 10));
 
 void Spawner::Start() {
     for (int i = 0; i < Count; ++i) {

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-PIM_REFLECT(AnimationPlayer, "Engine.AnimationPlayer",
+PIM_REFLECT(AnimationPlayer, "engine.anim.AnimationPlayer",
             .Field("PlayAutomatically", &AnimationPlayer::PlayAutomatically)
                 .Field("ClipAsset", &AnimationPlayer::ClipAsset)
                 .Method("Play", &AnimationPlayer::Play)

@@ -20,7 +20,7 @@ int StringToHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
-PIM_REFLECT(Animator, "Engine.Animator",
+PIM_REFLECT(Animator, "engine.anim.Animator",
             .Field("Controller", &Animator::Controller).Field("Speed", &Animator::Speed));
 
 void Animator::Awake() {

@@ -6,7 +6,7 @@
 namespace engine {
 
 void PersistentListener::Reflect(TypeBuilder<PersistentListener>& type) {
-    type.Name("engine.PersistentListener")
+    type.Name("engine.reflect.PersistentListener")
         .Field("Target", &PersistentListener::Target)
         .Field("Component", &PersistentListener::Component)
         .Field("Method", &PersistentListener::Method)

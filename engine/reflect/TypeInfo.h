@@ -56,7 +56,7 @@ public:
     std::type_index CppType() const { return cppType; }
     TypeCategory Category() const { return category; }
 
-    // The registered base (engine.Component for a component type that names none), or null.
+    // The registered base (engine.core.Component for a component type that names none), or null.
     const TypeInfo* Base() const;
     // This type or one of its bases is `other`.
     bool IsA(const TypeInfo& other) const;

@@ -1,11 +1,13 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cxxabi.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/EventHook.h"
+#include "engine/reflect/TypeNames.h"
 
 namespace engine {
 
@@ -30,12 +32,12 @@ std::string ReadableName(const char* mangled) {
 }
 
 void ReflectComponent(TypeBuilder<Component>& type) {
-    type.Name("engine.Component").NotCreatable();
+    type.Name("engine.core.Component").NotCreatable();
 }
 
 // Content writes a transform's pose through the object's "transform" entry, not through fields.
 void ReflectTransform(TypeBuilder<Transform>& type) {
-    type.Name("engine.Transform").Base<Component>().NotCreatable();
+    type.Name("engine.core.Transform").Base<Component>().NotCreatable();
 }
 
 }  // namespace
@@ -73,6 +75,15 @@ void TypeRegistry::Finish(TypeInfo& info) {
     if (info.name.empty()) {
         info.name = ReadableName(info.cppType.name());
         Log::Error("type registered without a name; using '" + info.name + "'");
+    }
+    if (!IsValidTypeName(info.name, info.category != TypeCategory::Component)) {
+        // Content that spells the type the refused way reports it as unknown, so the mistake
+        // shows at once, and in every build.
+        Log::Error("type name '" + info.name + "' is refused: a registered name is " +
+                   "engine.<module>.<Type> or one of the game's namespaces and <Type>; " +
+                   ReadableName(info.cppType.name()) + " cannot be found by name");
+        assert(false && "a registered type name is engine.<module>.<Type> or <namespace>.<Type>");
+        return;
     }
     const auto [at, inserted] = byName.emplace(info.name, &info);
     if (!inserted && at->second != &info) {

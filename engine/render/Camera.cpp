@@ -10,7 +10,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(Camera, "Engine.Render.Camera",
+PIM_REFLECT(Camera, "engine.render.Camera",
             .Field("OrthographicSize", &Camera::OrthographicSize)
                 .Range(0.01, 10000)
                 .Tooltip("half the view's height, world units")

@@ -10,7 +10,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(LineRenderer, "Engine.Render.LineRenderer",
+PIM_REFLECT(LineRenderer, "engine.render.LineRenderer",
             .Base<Renderer>()
                 .Field("Positions", &LineRenderer::Positions)
                 .Field("Width", &LineRenderer::Width)

@@ -2,7 +2,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(MeshFilter, "Engine.Render.MeshFilter",
+PIM_REFLECT(MeshFilter, "engine.render.MeshFilter",
             .Property("Vertices", &MeshFilter::Vertices, &MeshFilter::SetVertices)
                 .Tooltip("local units")
                 .Property("Colors", &MeshFilter::Colors, &MeshFilter::SetColors)

@@ -12,7 +12,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(MeshRenderer, "Engine.Render.MeshRenderer", .Base<Renderer>());
+PIM_REFLECT(MeshRenderer, "engine.render.MeshRenderer", .Base<Renderer>());
 
 void MeshRenderer::Draw(DrawContext& context) {
     const MeshFilter* filter = GetComponent<MeshFilter>();

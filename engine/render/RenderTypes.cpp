@@ -13,12 +13,12 @@ namespace engine::render {
 
 void RegisterRenderTypes(TypeRegistry& types) {
     types.RegisterEnum<CameraClear>(
-        "Engine.Render.CameraClear",
+        "engine.render.CameraClear",
         {{"SolidColor", CameraClear::SolidColor}, {"Nothing", CameraClear::Nothing}});
-    types.RegisterEnum<ShapeKind>("Engine.Render.ShapeKind", {{"Rectangle", ShapeKind::Rectangle},
+    types.RegisterEnum<ShapeKind>("engine.render.ShapeKind", {{"Rectangle", ShapeKind::Rectangle},
                                                               {"Circle", ShapeKind::Circle},
                                                               {"Polygon", ShapeKind::Polygon}});
-    types.RegisterEnum<TextAlignment>("Engine.Render.TextAlignment",
+    types.RegisterEnum<TextAlignment>("engine.render.TextAlignment",
                                       {{"Left", TextAlignment::Left},
                                        {"Center", TextAlignment::Center},
                                        {"Right", TextAlignment::Right}});

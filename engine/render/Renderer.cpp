@@ -4,7 +4,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(Renderer, "Engine.Render.Renderer",
+PIM_REFLECT(Renderer, "engine.render.Renderer",
             .Field("Color", &Renderer::Color)
                 .Field("SortingOrder", &Renderer::SortingOrder)
                 .Tooltip("higher draws on top"));

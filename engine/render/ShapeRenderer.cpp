@@ -11,7 +11,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(ShapeRenderer, "Engine.Render.ShapeRenderer",
+PIM_REFLECT(ShapeRenderer, "engine.render.ShapeRenderer",
             .Base<Renderer>()
                 .Field("Shape", &ShapeRenderer::Shape)
                 .Field("Size", &ShapeRenderer::Size)

@@ -10,7 +10,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(SpriteRenderer, "Engine.Render.SpriteRenderer",
+PIM_REFLECT(SpriteRenderer, "engine.render.SpriteRenderer",
             .Base<Renderer>()
                 .Field("Sprite", &SpriteRenderer::Sprite)
                 .Tooltip("image file, relative to the content folder")

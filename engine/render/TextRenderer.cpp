@@ -10,7 +10,7 @@
 
 namespace engine::render {
 
-PIM_REFLECT(TextRenderer, "Engine.Render.TextRenderer",
+PIM_REFLECT(TextRenderer, "engine.render.TextRenderer",
             .Base<Renderer>()
                 .Field("Text", &TextRenderer::Text)
                 .Field("FontSize", &TextRenderer::FontSize)

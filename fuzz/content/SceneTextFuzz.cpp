@@ -36,7 +36,7 @@ struct Spring {
     std::vector<glm::vec2> Points;
     PIM_REFLECTABLE(Spring);
 };
-PIM_REFLECT(Spring, "Fuzz.Spring",
+PIM_REFLECT(Spring, "Test.Spring",
             .Field("Stiffness", &Spring::Stiffness).Field("Points", &Spring::Points));
 
 // One field of most kinds, and methods for listeners to call.
@@ -61,7 +61,7 @@ public:
     void Toggle() { On = !On; }
     PIM_REFLECTABLE(Gadget);
 };
-PIM_REFLECT(Gadget, "Fuzz.Gadget",
+PIM_REFLECT(Gadget, "Test.Gadget",
             .Field("On", &Gadget::On)
                 .Field("Count", &Gadget::Count)
                 .Field("Speed", &Gadget::Speed)
@@ -86,12 +86,12 @@ struct Harness {
         settings.WallClockSeconds = [] { return 0.0; };
         engine = std::make_unique<engine::Engine>(std::move(settings));
         auto& types = engine::TypeRegistry::Instance();
-        types.RegisterEnum<Shade>("Fuzz.Shade", {{"Light", Shade::Light}, {"Dark", Shade::Dark}});
+        types.RegisterEnum<Shade>("Test.Shade", {{"Light", Shade::Light}, {"Dark", Shade::Dark}});
         types.Register<Spring, Gadget>();
         catalogue = std::make_unique<engine::AssetCatalogue>("/nonexistent-fuzz-content");
         catalogue->AddTemplate("Crate", R"({"name": "Crate", "components": [
-            {"type": "Fuzz.Gadget", "Partner": {"ref": "Crate/Lid"}}],
-            "children": [{"name": "Lid", "components": [{"type": "Fuzz.Gadget"}]}]})");
+            {"type": "Test.Gadget", "Partner": {"ref": "Crate/Lid"}}],
+            "children": [{"name": "Lid", "components": [{"type": "Test.Gadget"}]}]})");
         catalogue->AddTemplate("Loop", R"({"children": [{"template": "Loop"}]})");
     }
     std::unique_ptr<engine::Engine> engine;

@@ -94,7 +94,7 @@ protected:
         Write("content/scenes/board.scene.json", R"({"objects": [
             {"name": "Recorder", "components": [{"type": "Test.TouchRecorder"}]},
             {"name": "Camera", "transform": {"position": [0, 0, -10]},
-             "components": [{"type": "Engine.Render.Camera"}]},
+             "components": [{"type": "engine.render.Camera"}]},
             {"name": "Drawn", "components": [{"type": "Test.DrawRecorder"}]},
             {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
             {"name": "Presses", "components": [{"type": "Test.PressRecorder"}]},

@@ -185,9 +185,9 @@ TEST_F(AnimatorContentTest, SceneNamesItsControllerAssetAndAwakeLoadsIt) {
     const Content content(ContentSettings{folder.Path()});
     const SceneLoadResult result = LoadSceneFromText(
         R"({"objects": [{"name": "Door", "components": [
-              {"type": "Engine.Animator", "Controller": "Door", "Speed": 2},
-              {"type": "Engine.AnimationPlayer", "ClipAsset": "Bob", "PlayAutomatically": true}]},
-            {"name": "Gate", "components": [{"type": "Engine.Animator", "Controller": "Gat"}]}]})",
+              {"type": "engine.anim.Animator", "Controller": "Door", "Speed": 2},
+              {"type": "engine.anim.AnimationPlayer", "ClipAsset": "Bob", "PlayAutomatically": true}]},
+            {"name": "Gate", "components": [{"type": "engine.anim.Animator", "Controller": "Gat"}]}]})",
         GetEngine().Scenes().ActiveScene());
     ASSERT_EQ(result.Roots.size(), 2U);
     EXPECT_EQ(result.WarningCount, 0U);

@@ -101,7 +101,7 @@ TEST_F(BadContent, EachProblemIsReportedWithFileAndPathAndLoadingGoesOn) {
          SceneWith(R"({"name": "Door", "components": [{"type": "Test.Curve"}]})"),
          "'Test.Curve' is not a component type"},
         {"the transform as a component",
-         SceneWith(R"({"name": "Door", "components": [{"type": "engine.Transform"}]})"),
+         SceneWith(R"({"name": "Door", "components": [{"type": "engine.core.Transform"}]})"),
          "every object has its transform"},
         {"component the registry cannot create",
          SceneWith(R"({"name": "Door", "components": [{"type": "Test.Tethered"}]})"),

@@ -145,7 +145,7 @@ TEST_F(Reflection, CreatesComponentsByNameWithTheirFrameHooks) {
     EXPECT_EQ(probe->Hooks(), engine::FrameHook::None);
 
     // A type that needs constructor arguments, a struct, the Transform and an unknown name.
-    for (const char* name : {"Test.Tethered", "Test.Curve", "engine.Transform", "Test.Nope"}) {
+    for (const char* name : {"Test.Tethered", "Test.Curve", "engine.core.Transform", "Test.Nope"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(types.Create(name), nullptr);
     }
@@ -156,7 +156,7 @@ TEST_F(Reflection, DerivedTypesInheritFieldsAndMethods) {
     const engine::TypeInfo& runner = *types.Find("Test.Runner");
     const engine::TypeInfo& walker = *types.Find("Test.Walker");
     EXPECT_EQ(runner.Base(), &walker);
-    EXPECT_EQ(walker.Base(), types.Find("engine.Component"));
+    EXPECT_EQ(walker.Base(), types.Find("engine.core.Component"));
     EXPECT_TRUE(runner.IsA(walker));
     EXPECT_FALSE(walker.IsA(runner));
 
@@ -181,7 +181,7 @@ TEST_F(Reflection, FullTypeNamesForLogMessages) {
     auto& object = GameObject::Create("Gate");
     EXPECT_EQ(types.NameOf(object.AddComponent<Probe>()), "Test.Probe");
     EXPECT_EQ(types.NameOf(object.AddComponent<reflect_test::Stranger>()), "reflect_test.Stranger");
-    EXPECT_EQ(types.NameOf(object.GetTransform()), "engine.Transform");
+    EXPECT_EQ(types.NameOf(object.GetTransform()), "engine.core.Transform");
 }
 
 TEST_F(Reflection, ATakenNameIsReportedAndKeepsItsFirstOwner) {

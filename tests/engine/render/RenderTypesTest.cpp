@@ -22,17 +22,17 @@ TEST_F(RenderTypes, ContentCreatesComponentsByNameAndSetsTheirFields) {
         Value readBack = Value();
     };
     const std::vector<Row> rows = {
-        {"Engine.Render.SpriteRenderer", "Sprite", "sprites/ball.png"},
-        {"Engine.Render.SpriteRenderer", "Color", glm::vec4(1, 0, 0, 1)},
-        {"Engine.Render.ShapeRenderer", "Shape", "Circle", 1},
-        {"Engine.Render.ShapeRenderer", "SortingOrder", 3},
-        {"Engine.Render.TextRenderer", "Text", "Hej"},
-        {"Engine.Render.TextRenderer", "FontSize", 1.5},
-        {"Engine.Render.Camera", "OrthographicSize", 7.0},
-        {"Engine.Render.Camera", "Viewport", glm::vec4(0, 0, 0.5f, 1)},
-        {"Engine.Render.Camera", "ClearMode", "Nothing", 1},
-        {"Engine.Render.MeshFilter", "Vertices", Value::List{glm::vec3(1, 2, 3)}},
-        {"Engine.Render.MeshRenderer", "Color", glm::vec4(0, 1, 0, 1)},
+        {"engine.render.SpriteRenderer", "Sprite", "sprites/ball.png"},
+        {"engine.render.SpriteRenderer", "Color", glm::vec4(1, 0, 0, 1)},
+        {"engine.render.ShapeRenderer", "Shape", "Circle", 1},
+        {"engine.render.ShapeRenderer", "SortingOrder", 3},
+        {"engine.render.TextRenderer", "Text", "Hej"},
+        {"engine.render.TextRenderer", "FontSize", 1.5},
+        {"engine.render.Camera", "OrthographicSize", 7.0},
+        {"engine.render.Camera", "Viewport", glm::vec4(0, 0, 0.5f, 1)},
+        {"engine.render.Camera", "ClearMode", "Nothing", 1},
+        {"engine.render.MeshFilter", "Vertices", Value::List{glm::vec3(1, 2, 3)}},
+        {"engine.render.MeshRenderer", "Color", glm::vec4(0, 1, 0, 1)},
     };
     const TypeRegistry& registry = TypeRegistry::Instance();
     for (const Row& row : rows) {
@@ -54,8 +54,8 @@ TEST_F(RenderTypes, FieldWritesReachTheComponent) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     GameObject& object = GameObject::Create("Label");
     auto& text = static_cast<TextRenderer&>(
-        object.AddComponent(registry.Create("Engine.Render.TextRenderer")));
-    const TypeInfo& type = *registry.Find("Engine.Render.TextRenderer");
+        object.AddComponent(registry.Create("engine.render.TextRenderer")));
+    const TypeInfo& type = *registry.Find("engine.render.TextRenderer");
     ASSERT_TRUE(type.FindField("Text")->Set(text, Value("Ålö \"quoted\"")));
     ASSERT_TRUE(type.FindField("Alignment")->Set(text, Value("Left")));
     ASSERT_TRUE(type.FindField("Color")->Set(text, Value(glm::vec4(0, 0, 1, 1))));
@@ -63,7 +63,7 @@ TEST_F(RenderTypes, FieldWritesReachTheComponent) {
     EXPECT_EQ(text.Alignment, TextAlignment::Left);
     EXPECT_EQ(text.Color, Color::Blue());
     // The base renderer is not something content can place on its own.
-    EXPECT_EQ(registry.Create("Engine.Render.Renderer"), nullptr);
+    EXPECT_EQ(registry.Create("engine.render.Renderer"), nullptr);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ constexpr const char* ROOM_SCENE = R"({"objects": [
       {"type": "engine.ui.Text"},
       {"type": "engine.text.LocalizedText", "Key": "menu.sav"}]}]},
   {"name": "Sign", "components": [
-    {"type": "Engine.Render.TextRenderer"},
+    {"type": "engine.render.TextRenderer"},
     {"type": "engine.text.LocalizedText", "Key": "level.name", "Arguments": ["3"]}]}
 ]})";
 

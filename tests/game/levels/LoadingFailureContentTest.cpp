@@ -36,7 +36,7 @@ std::string MenuButton(const std::string& scene) {
 
 std::string CameraScene(const std::string& cameraName, const std::string& more = "") {
     return R"({"objects": [{"name": ")" + cameraName +
-           R"(", "components": [{"type": "Engine.Render.Camera"}]})" + more + "]}";
+           R"(", "components": [{"type": "engine.render.Camera"}]})" + more + "]}";
 }
 
 // The list names "broken" (its file is not JSON), "vanished" (its file goes after the content
@@ -57,8 +57,8 @@ protected:
         Write("scenes/level1.scene.json", CameraScene("Level1Camera"));
         Write("scenes/loading.scene.json", R"({"objects": [{"name": "LoadingScreen",
             "components": [{"type": "Pim.LoadingScreen",
-                "LoadingsScreenCamera": {"ref": "LoadingScreen/Camera:Engine.Render.Camera"}}],
-            "children": [{"name": "Camera", "components": [{"type": "Engine.Render.Camera"}]}]}]})");
+                "LoadingsScreenCamera": {"ref": "LoadingScreen/Camera:engine.render.Camera"}}],
+            "children": [{"name": "Camera", "components": [{"type": "engine.render.Camera"}]}]}]})");
         Write("scenes/broken.scene.json", R"({"objects": [{"name": "Camera", "compo)");
         Write("scenes/vanished.scene.json", CameraScene("VanishedCamera"));
         content = std::make_unique<engine::Content>(engine::ContentSettings{folder.Path()});

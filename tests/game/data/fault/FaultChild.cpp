@@ -150,7 +150,7 @@ private:
     int log = -1;
 };
 
-PIM_REFLECT(NumberedEvents, "Fault.NumberedEvents",
+PIM_REFLECT(NumberedEvents, "Test.NumberedEvents",
             .Field("SequenceFile", &NumberedEvents::SequenceFile)
                 .Field("TrackedLog", &NumberedEvents::TrackedLog)
                 .Field("EventsPerFrame", &NumberedEvents::EventsPerFrame)
@@ -187,7 +187,7 @@ void WriteContent(const std::filesystem::path& folder, const std::filesystem::pa
             {"name": "Analytics", "components": [
               {"type": "Nox.Data.DataClient", "Config": "DataClientConfig"},
               {"type": "Pim.StatisticsManager"}]},
-            {"name": "Numbers", "components": [{"type": "Fault.NumberedEvents", "SequenceFile": )" +
+            {"name": "Numbers", "components": [{"type": "Test.NumberedEvents", "SequenceFile": )" +
               Quoted((run / SEQUENCE_FILE).string()) + R"(, "TrackedLog": )" +
               Quoted((run / TRACKED_LOG).string()) + R"(}]}]})");
 }
