@@ -12,6 +12,22 @@ BufferFile::BufferFile(std::int32_t limitCount, std::int32_t limitSeconds, std::
                        std::int32_t hardLimitRemove, BufferContext context)
     : BufferBase(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {}
 
+void BufferFile::StartUp(const engine::platform::DataFolder& dataFolder, const char* fileName,
+                         const char* kind) {
+    std::size_t loaded = 0;
+    if (auto start = OpenAtStartUp(dataFolder, fileName)) {
+        StartUpRead read = ReadAtStartUp(*start);
+        loaded = read.Events.size();
+        LoadEntries(std::move(read.Events));
+        FinishStartUp(read.RestUnread, loaded);
+    }
+    if (DebugEnabled()) {
+        Debug(std::string(kind) + " file buffer initialised with path: " + path.string() +
+              ", previous saved entries: " + std::to_string(loaded));
+    }
+    RestartFlushTimer();
+}
+
 std::optional<BufferFile::StartUpContent> BufferFile::OpenAtStartUp(
     const engine::platform::DataFolder& dataFolder, const char* fileName) {
     path = dataFolder.File(fileName);

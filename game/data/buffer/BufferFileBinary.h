@@ -31,7 +31,7 @@ public:
                      BufferContext context = {});
 
 private:
-    void Init(const engine::platform::DataFolder& dataFolder);
+    StartUpRead ReadAtStartUp(const StartUpContent& start) override;
     void Encode(const event::Event& event, std::string& out) const override;
 };
 
