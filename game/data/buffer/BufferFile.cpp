@@ -28,6 +28,22 @@ void BufferFile::StartUp(const engine::platform::DataFolder& dataFolder, const c
     RestartFlushTimer();
 }
 
+template <class Form>
+FileStore<Form>::FileStore(std::int32_t limitCount, std::int32_t limitSeconds,
+                           std::int32_t hardLimit, std::int32_t hardLimitRemove,
+                           const engine::platform::DataFolder& dataFolder, BufferContext context)
+    : BufferFile(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {
+    if constexpr (Form::OPENING_DEBUG_LINE != nullptr) {
+        if (DebugEnabled()) {
+            Debug(std::string(Form::OPENING_DEBUG_LINE) + dataFolder.File(FILE_NAME).string());
+        }
+    }
+    StartUp(dataFolder, FILE_NAME, Form::KIND);
+}
+
+template class FileStore<BinaryForm>;
+template class FileStore<TextForm>;
+
 std::optional<BufferFile::StartUpContent> BufferFile::OpenAtStartUp(
     const engine::platform::DataFolder& dataFolder, const char* fileName) {
     path = dataFolder.File(fileName);

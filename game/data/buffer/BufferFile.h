@@ -85,4 +85,46 @@ private:
     bool rewriteOnNextWrite = false;
 };
 
+// The two stored forms of a file store: the file each is kept in, the store's name in its debug
+// lines, and the debug line (followed by the path) that opens its start-up, if any.
+struct BinaryForm {
+    static constexpr const char* FILE_NAME = "NoxDataBuffer.bin";
+    static constexpr const char* KIND = "Binary";
+    static constexpr const char* OPENING_DEBUG_LINE = "Initialising binary buffer with path: ";
+};
+struct TextForm {
+    static constexpr const char* FILE_NAME = "NoxDataBuffer.txt";
+    static constexpr const char* KIND = "Text";
+    static constexpr const char* OPENING_DEBUG_LINE = nullptr;
+};
+
+// A file store of one stored form: BufferFileBinary and BufferFileText (their headers describe
+// the forms). How each reads and writes its form is in BufferFileBinary.cpp and BufferFileText.cpp.
+template <class Form>
+class FileStore final : public BufferFile {
+public:
+    static constexpr const char* FILE_NAME = Form::FILE_NAME;
+
+    // Loads the file in `dataFolder`, creating the folder and an empty file when they are missing.
+    FileStore(std::int32_t limitCount, std::int32_t limitSeconds, std::int32_t hardLimit,
+              std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
+              BufferContext context = {});
+
+private:
+    StartUpRead ReadAtStartUp(const StartUpContent& start) override;
+    void Encode(const event::Event& event, std::string& out) const override;
+};
+
+template <>
+BufferFile::StartUpRead FileStore<BinaryForm>::ReadAtStartUp(const StartUpContent& start);
+template <>
+void FileStore<BinaryForm>::Encode(const event::Event& event, std::string& out) const;
+template <>
+BufferFile::StartUpRead FileStore<TextForm>::ReadAtStartUp(const StartUpContent& start);
+template <>
+void FileStore<TextForm>::Encode(const event::Event& event, std::string& out) const;
+
+extern template class FileStore<BinaryForm>;
+extern template class FileStore<TextForm>;
+
 }  // namespace Nox::Data::Buffer

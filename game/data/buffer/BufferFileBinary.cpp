@@ -9,21 +9,11 @@
 
 namespace Nox::Data::Buffer {
 
-BufferFileBinary::BufferFileBinary(std::int32_t limitCount, std::int32_t limitSeconds,
-                                   std::int32_t hardLimit, std::int32_t hardLimitRemove,
-                                   const engine::platform::DataFolder& dataFolder,
-                                   BufferContext context)
-    : BufferFile(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {
-    if (DebugEnabled()) {
-        Debug("Initialising binary buffer with path: " + dataFolder.File(FILE_NAME).string());
-    }
-    StartUp(dataFolder, FILE_NAME, "Binary");
-}
-
 // 1. Read the records within the start-up limits; report those that cannot be read.
 // 2. Cut a record cut short off the end, so appends land behind the last complete record (not
 //    when the reading stopped early: the next write rewrites the file then).
-BufferFile::StartUpRead BufferFileBinary::ReadAtStartUp(const StartUpContent& start) {
+template <>
+BufferFile::StartUpRead FileStore<BinaryForm>::ReadAtStartUp(const StartUpContent& start) {
     auto records = ReadBinaryRecords(start.Content, StartUpLimits(start));
     for (const auto& message : records.Errors) {
         Error("Unable to parse line from buffer, exception: " + message);
@@ -36,7 +26,8 @@ BufferFile::StartUpRead BufferFileBinary::ReadAtStartUp(const StartUpContent& st
     return {std::move(records.Events), records.RestUnread};
 }
 
-void BufferFileBinary::Encode(const event::Event& event, std::string& out) const {
+template <>
+void FileStore<BinaryForm>::Encode(const event::Event& event, std::string& out) const {
     AppendBinaryRecord(event, out);
 }
 

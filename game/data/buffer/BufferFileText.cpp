@@ -8,19 +8,12 @@
 
 namespace Nox::Data::Buffer {
 
-BufferFileText::BufferFileText(std::int32_t limitCount, std::int32_t limitSeconds,
-                               std::int32_t hardLimit, std::int32_t hardLimitRemove,
-                               const engine::platform::DataFolder& dataFolder,
-                               BufferContext context)
-    : BufferFile(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {
-    StartUp(dataFolder, FILE_NAME, "Text");
-}
-
 // 1. Parse the lines within the start-up limits; report those that do not parse.
 // 2. End the file with a terminator: cut an unterminated line that did not parse, terminate one
 //    that did, so the next append starts a line of its own (not when the reading stopped early:
 //    the next write rewrites the file then).
-BufferFile::StartUpRead BufferFileText::ReadAtStartUp(const StartUpContent& start) {
+template <>
+BufferFile::StartUpRead FileStore<TextForm>::ReadAtStartUp(const StartUpContent& start) {
     const auto& text = start.Content;
     auto lines = ReadTextLines(text, StartUpLimits(start));
     for (const auto& failed : lines.Errors) {
@@ -38,7 +31,8 @@ BufferFile::StartUpRead BufferFileText::ReadAtStartUp(const StartUpContent& star
     return {std::move(lines.Events), lines.RestUnread};
 }
 
-void BufferFileText::Encode(const event::Event& event, std::string& out) const {
+template <>
+void FileStore<TextForm>::Encode(const event::Event& event, std::string& out) const {
     out += ToJson(event);
     out += TEXT_LINE_TERMINATOR;
 }
