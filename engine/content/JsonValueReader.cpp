@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Rotation.h"
 #include "engine/reflect/EventHook.h"
@@ -17,19 +18,6 @@ namespace {
 // Values nest through lists and structs; content never needs more than a few levels, and the
 // limit keeps hostile input from exhausting the stack.
 constexpr int MAX_VALUE_DEPTH = 32;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // An integer JSON number (or a whole float) as int64; nullopt when it is not whole or too big.
 std::optional<std::int64_t> WholeJsonNumber(const Json& json) {
@@ -104,12 +92,12 @@ std::optional<glm::vec4> ParseHexColor(std::string_view text) {
     }
     glm::vec4 color(1.0F);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
+        const std::optional<int> high = HexDigit(text[i]);
+        const std::optional<int> low = HexDigit(text[i + 1]);
+        if (!high || !low) {
             return std::nullopt;
         }
-        color[static_cast<int>(i / 2)] = static_cast<float>(high * 16 + low) / 255.0F;
+        color[static_cast<int>(i / 2)] = static_cast<float>(*high * 16 + *low) / 255.0F;
     }
     return color;
 }

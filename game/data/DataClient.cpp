@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/RunMode.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/DataServices.h"
@@ -15,17 +16,7 @@
 
 namespace Nox::Data {
 
-namespace {
-
-std::string Joined(std::string_view first, std::string_view second) {
-    std::string text;
-    text.reserve(first.size() + second.size());
-    text += first;
-    text += second;
-    return text;
-}
-
-}  // namespace
+using engine::Joined;
 
 DataClient* DataClient::Instance() {
     if (engine::Engine::CurrentOrNull() == nullptr) {

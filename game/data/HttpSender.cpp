@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/core/Strings.h"
 #include "engine/core/routine/RoutineScheduler.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/http/IHttpClient.h"
@@ -23,26 +25,8 @@ namespace Nox::Data {
 
 namespace {
 
-// Runs `action` when the scope ends, also by an exception.
-template <class Action>
-class ScopeExit {
-public:
-    explicit ScopeExit(Action action) : action(std::move(action)) {}
-    ~ScopeExit() { action(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    Action action;
-};
-
-std::string Joined(std::string_view first, std::string_view second) {
-    std::string text;
-    text.reserve(first.size() + second.size());
-    text += first;
-    text += second;
-    return text;
-}
+using engine::Joined;
+using engine::ScopeExit;
 
 // Between two polls of a request that has not finished at quit: long enough not to spin, short
 // against any grace period.

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Strings.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/CustomEvent.h"
 #include "game/data/DataClient.h"
@@ -18,13 +19,7 @@ namespace Pim {
 
 namespace {
 
-std::string Joined(std::string_view first, std::string_view second) {
-    std::string text;
-    text.reserve(first.size() + second.size());
-    text += first;
-    text += second;
-    return text;
-}
+using engine::Joined;
 
 // The next code point of UTF-8 `text` at `at` (advanced past it); nullopt for a byte that does
 // not begin a well-formed sequence (advanced by one byte).

@@ -31,33 +31,20 @@ const CurveAndDuration& OrDefault(const CurveAndDuration* animation) {
     return animation != nullptr ? *animation : DefaultAnimation();
 }
 
-// Everything is taken by value: the routine's frame owns its copies for its whole life.
-engine::Routine BasicProgress(UpdateFunction update, float duration, OptionalCurve curve,
-                              CompletionFunction completion) {
-    if (duration > 0.0F) {
-        const double start = GameTime();
-        double elapsed = 0.0;
-        while (elapsed < duration) {
-            update(Evaluate(curve, static_cast<float>(elapsed / duration)));
-            co_await engine::NextFrame{};
-            elapsed = GameTime() - start;
-        }
-    }
-    update(Evaluate(curve, 1.0F));
-    if (completion) {
-        completion();
-    }
-}
+// Whether the last regular update may land on exactly 1 (elapsed <= duration) or stops short of
+// it (elapsed < duration). Either way a final update at C(1) follows.
+enum class LastRegularStep { BeforeEnd, AtEnd };
 
-engine::Routine DelayedProgress(UpdateFunction update, float duration, OptionalCurve curve,
-                                CompletionFunction completion, float delay) {
+// Everything is taken by value: the routine's frame owns its copies for its whole life.
+engine::Routine Progress(UpdateFunction update, float duration, OptionalCurve curve,
+                         CompletionFunction completion, float delay, LastRegularStep last) {
     if (delay > 0.0F) {
         co_await engine::WaitSeconds{delay};
     }
     if (duration > 0.0F) {
         const double start = GameTime();
         double elapsed = 0.0;
-        while (elapsed <= duration) {
+        while (elapsed < duration || (last == LastRegularStep::AtEnd && elapsed == duration)) {
             update(Evaluate(curve, static_cast<float>(elapsed / duration)));
             co_await engine::NextFrame{};
             elapsed = GameTime() - start;
@@ -69,26 +56,91 @@ engine::Routine DelayedProgress(UpdateFunction update, float duration, OptionalC
     }
 }
 
-// An update that writes `apply(transform, t)` while the transform lives.
-template <class Apply>
-UpdateFunction OnTransform(engine::Transform& transform, Apply apply) {
-    return [handle = engine::Ref<engine::Transform>(transform), apply](float t) mutable {
-        if (engine::Transform* live = handle.Get()) {
-            apply(*live, t);
+engine::Routine BasicProgress(UpdateFunction update, float duration, OptionalCurve curve,
+                              CompletionFunction completion) {
+    return Progress(std::move(update), duration, std::move(curve), std::move(completion), 0.0F,
+                    LastRegularStep::BeforeEnd);
+}
+
+engine::Routine DelayedProgress(UpdateFunction update, float duration, OptionalCurve curve,
+                                CompletionFunction completion, float delay) {
+    return Progress(std::move(update), duration, std::move(curve), std::move(completion), delay,
+                    LastRegularStep::AtEnd);
+}
+
+// One animated property of a transform: how to read it and how to write it.
+template <class Read, class Write>
+struct Property {
+    Read Get;
+    Write Set;
+};
+
+template <class Read, class Write>
+Property(Read, Write) -> Property<Read, Write>;
+
+constexpr Property POSITION{[](const engine::Transform& t) { return t.Position(); },
+                            [](engine::Transform& t, const glm::vec3& v) { t.SetPosition(v); }};
+constexpr Property LOCAL_POSITION{
+    [](const engine::Transform& t) { return t.LocalPosition(); },
+    [](engine::Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }};
+constexpr Property LOCAL_SCALE{
+    [](const engine::Transform& t) { return t.LocalScale(); },
+    [](engine::Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }};
+constexpr Property ROTATION{[](const engine::Transform& t) { return t.Rotation(); },
+                            [](engine::Transform& t, const glm::quat& q) { t.SetRotation(q); }};
+constexpr Property LOCAL_ROTATION{
+    [](const engine::Transform& t) { return t.LocalRotation(); },
+    [](engine::Transform& t, const glm::quat& q) { t.SetLocalRotation(q); }};
+
+// One world coordinate; writing it keeps the other two as they are at that step.
+auto PositionAxis(int axis) {
+    return Property{[axis](const engine::Transform& t) { return t.Position()[axis]; },
+                    [axis](engine::Transform& t, float value) {
+                        glm::vec3 position = t.Position();
+                        position[axis] = value;
+                        t.SetPosition(position);
+                    }};
+}
+
+constexpr auto LERP = [](const auto& from, const auto& to, float t) {
+    return engine::math::LerpUnclamped(from, to, t);
+};
+constexpr auto SLERP = [](const glm::quat& from, const glm::quat& to, float t) {
+    return engine::math::SlerpUnclamped(from, to, t);
+};
+
+// A goal that stays where it was given.
+template <class Value>
+auto Fixed(const Value& target) {
+    return [target] { return target; };
+}
+
+// A goal that is `target`'s `property` as read at each step; once `target` is gone, its last
+// value.
+template <class P>
+auto Following(const engine::Transform& target, const P& property) {
+    return [goal = engine::Ref<const engine::Transform>(&target), read = property.Get,
+            last = property.Get(target)]() mutable {
+        if (const engine::Transform* moving = goal.Get()) {
+            last = read(*moving);
         }
+        return last;
     };
 }
 
-engine::Routine AnimateAxis(engine::Transform& transform, int axis, float target,
-                            const CurveAndDuration* animation, CompletionFunction completion) {
-    const float start = transform.Position()[axis];
-    return Animate(OnTransform(transform,
-                               [axis, start, target](engine::Transform& live, float t) {
-                                   glm::vec3 position = live.Position();
-                                   position[axis] = engine::math::LerpUnclamped(start, target, t);
-                                   live.SetPosition(position);
-                               }),
-                   animation, std::move(completion));
+// `property` of `transform` from its value now to `goal()` through `mix`, written at each step
+// while the transform lives.
+template <class P, class Mix, class Goal>
+engine::Routine AnimateProperty(engine::Transform& transform, const P& property, Mix mix, Goal goal,
+                                const CurveAndDuration* animation, CompletionFunction completion) {
+    const auto start = property.Get(transform);
+    UpdateFunction update = [handle = engine::Ref<engine::Transform>(transform),
+                             write = property.Set, mix, goal, start](float t) mutable {
+        if (engine::Transform* live = handle.Get()) {
+            write(*live, mix(start, goal(), t));
+        }
+    };
+    return Animate(std::move(update), animation, std::move(completion));
 }
 
 }  // namespace
@@ -124,103 +176,65 @@ engine::Routine AnimationCoroutine(UpdateFunction update, float durationSeconds,
 
 engine::Routine AnimatePosition(engine::Transform& transform, const glm::vec3& target,
                                 const CurveAndDuration* animation, CompletionFunction completion) {
-    const glm::vec3 start = transform.Position();
-    return Animate(OnTransform(transform,
-                               [start, target](engine::Transform& live, float t) {
-                                   live.SetPosition(engine::math::LerpUnclamped(start, target, t));
-                               }),
-                   animation, std::move(completion));
+    return AnimateProperty(transform, POSITION, LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimatePosition(engine::Transform& transform, const engine::Transform& target,
                                 const CurveAndDuration* animation, CompletionFunction completion) {
-    const glm::vec3 start = transform.Position();
-    return Animate(
-        OnTransform(transform,
-                    [start, goal = engine::Ref<const engine::Transform>(&target),
-                     last = target.Position()](engine::Transform& live, float t) mutable {
-                        if (const engine::Transform* moving = goal.Get()) {
-                            last = moving->Position();
-                        }
-                        live.SetPosition(engine::math::LerpUnclamped(start, last, t));
-                    }),
-        animation, std::move(completion));
+    return AnimateProperty(transform, POSITION, LERP, Following(target, POSITION), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateLocalPosition(engine::Transform& transform, const glm::vec3& target,
                                      const CurveAndDuration* animation,
                                      CompletionFunction completion) {
-    const glm::vec3 start = transform.LocalPosition();
-    return Animate(
-        OnTransform(transform,
-                    [start, target](engine::Transform& live, float t) {
-                        live.SetLocalPosition(engine::math::LerpUnclamped(start, target, t));
-                    }),
-        animation, std::move(completion));
+    return AnimateProperty(transform, LOCAL_POSITION, LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateLocalScale(engine::Transform& transform, const glm::vec3& target,
                                   const CurveAndDuration* animation,
                                   CompletionFunction completion) {
-    const glm::vec3 start = transform.LocalScale();
-    return Animate(
-        OnTransform(transform,
-                    [start, target](engine::Transform& live, float t) {
-                        live.SetLocalScale(engine::math::LerpUnclamped(start, target, t));
-                    }),
-        animation, std::move(completion));
+    return AnimateProperty(transform, LOCAL_SCALE, LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateRotation(engine::Transform& transform, const glm::quat& target,
                                 const CurveAndDuration* animation, CompletionFunction completion) {
-    const glm::quat start = transform.Rotation();
-    return Animate(OnTransform(transform,
-                               [start, target](engine::Transform& live, float t) {
-                                   live.SetRotation(engine::math::SlerpUnclamped(start, target, t));
-                               }),
-                   animation, std::move(completion));
+    return AnimateProperty(transform, ROTATION, SLERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateRotation(engine::Transform& transform, const engine::Transform& target,
                                 const CurveAndDuration* animation, CompletionFunction completion) {
-    const glm::quat start = transform.Rotation();
-    return Animate(
-        OnTransform(transform,
-                    [start, goal = engine::Ref<const engine::Transform>(&target),
-                     last = target.Rotation()](engine::Transform& live, float t) mutable {
-                        if (const engine::Transform* turning = goal.Get()) {
-                            last = turning->Rotation();
-                        }
-                        live.SetRotation(engine::math::SlerpUnclamped(start, last, t));
-                    }),
-        animation, std::move(completion));
+    return AnimateProperty(transform, ROTATION, SLERP, Following(target, ROTATION), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateLocalRotation(engine::Transform& transform, const glm::quat& target,
                                      const CurveAndDuration* animation,
                                      CompletionFunction completion) {
-    const glm::quat start = transform.LocalRotation();
-    return Animate(
-        OnTransform(transform,
-                    [start, target](engine::Transform& live, float t) {
-                        live.SetLocalRotation(engine::math::SlerpUnclamped(start, target, t));
-                    }),
-        animation, std::move(completion));
+    return AnimateProperty(transform, LOCAL_ROTATION, SLERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimatePositionX(engine::Transform& transform, float target,
                                  const CurveAndDuration* animation, CompletionFunction completion) {
-    return AnimateAxis(transform, 0, target, animation, std::move(completion));
+    return AnimateProperty(transform, PositionAxis(0), LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimatePositionY(engine::Transform& transform, float target,
                                  const CurveAndDuration* animation, CompletionFunction completion) {
-    return AnimateAxis(transform, 1, target, animation, std::move(completion));
+    return AnimateProperty(transform, PositionAxis(1), LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimatePositionZ(engine::Transform& transform, float target,
                                  const CurveAndDuration* animation, CompletionFunction completion) {
-    return AnimateAxis(transform, 2, target, animation, std::move(completion));
+    return AnimateProperty(transform, PositionAxis(2), LERP, Fixed(target), animation,
+                           std::move(completion));
 }
 
 engine::Routine AnimateColor(ColorTarget label, const engine::Color& target, float durationSeconds,

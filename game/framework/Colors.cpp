@@ -6,26 +6,16 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 
 namespace Pim::Utils::Colors {
 
 namespace {
 
+using engine::HexDigit;
+
 constexpr std::size_t CHANNEL_COUNT = 3;
 constexpr std::size_t DIGITS_PER_CHANNEL = 2;
-
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');

@@ -1,20 +1,8 @@
 #include "game/input/JoystickVector.h"
 
-#include <glm/geometric.hpp>
+#include "game/input/ClampLength.h"
 
 namespace Pim::Inputs {
-
-namespace {
-
-glm::vec2 ClampLength(const glm::vec2& v, float length) {
-    const float current = glm::length(v);
-    if (current <= length || current == 0.0F) {
-        return v;
-    }
-    return v * (length / current);
-}
-
-}  // namespace
 
 JoystickPosition SideOf(const glm::vec2& point) {
     return point.x > 0.0F ? JoystickPosition::LowerRight : JoystickPosition::LowerLeft;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "game/framework/NumericExtensions.h"
+#include "game/input/ClampLength.h"
 
 namespace Pim::Inputs {
 
@@ -21,14 +22,6 @@ int currentFingerIndex = 0;
 bool Active(engine::input::TouchPhase phase) {
     return phase != engine::input::TouchPhase::Ended &&
            phase != engine::input::TouchPhase::Canceled;
-}
-
-glm::vec2 ClampLength(const glm::vec2& v, float length) {
-    const float current = glm::length(v);
-    if (current <= length || current == 0.0F) {
-        return v;
-    }
-    return v * (length / current);
 }
 
 }  // namespace

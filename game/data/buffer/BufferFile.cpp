@@ -12,6 +12,38 @@ BufferFile::BufferFile(std::int32_t limitCount, std::int32_t limitSeconds, std::
                        std::int32_t hardLimitRemove, BufferContext context)
     : BufferBase(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {}
 
+void BufferFile::StartUp(const engine::platform::DataFolder& dataFolder, const char* fileName,
+                         const char* kind) {
+    std::size_t loaded = 0;
+    if (auto start = OpenAtStartUp(dataFolder, fileName)) {
+        StartUpRead read = ReadAtStartUp(*start);
+        loaded = read.Events.size();
+        LoadEntries(std::move(read.Events));
+        FinishStartUp(read.RestUnread, loaded);
+    }
+    if (DebugEnabled()) {
+        Debug(std::string(kind) + " file buffer initialised with path: " + path.string() +
+              ", previous saved entries: " + std::to_string(loaded));
+    }
+    RestartFlushTimer();
+}
+
+template <class Form>
+FileStore<Form>::FileStore(std::int32_t limitCount, std::int32_t limitSeconds,
+                           std::int32_t hardLimit, std::int32_t hardLimitRemove,
+                           const engine::platform::DataFolder& dataFolder, BufferContext context)
+    : BufferFile(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {
+    if constexpr (Form::OPENING_DEBUG_LINE != nullptr) {
+        if (DebugEnabled()) {
+            Debug(std::string(Form::OPENING_DEBUG_LINE) + dataFolder.File(FILE_NAME).string());
+        }
+    }
+    StartUp(dataFolder, FILE_NAME, Form::KIND);
+}
+
+template class FileStore<BinaryForm>;
+template class FileStore<TextForm>;
+
 std::optional<BufferFile::StartUpContent> BufferFile::OpenAtStartUp(
     const engine::platform::DataFolder& dataFolder, const char* fileName) {
     path = dataFolder.File(fileName);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/data/buffer/BufferBase.h"
 #include "game/data/buffer/StoredFormats.h"
@@ -41,6 +42,19 @@ protected:
         bool Whole = true;  // false when the file holds more than Content
     };
 
+    // What a store read of the start of its file.
+    struct StartUpRead {
+        std::vector<event::Event> Events;  // what parsed, in file order
+        bool RestUnread = false;           // the reading stopped before the content's end
+    };
+
+    // Start-up, called by the store's constructor: opens the file (OpenAtStartUp), lets the store
+    // read it (ReadAtStartUp), holds what parsed, reports what was left unread (FinishStartUp)
+    // and starts the flush timer, so anything held forces the first flush. `kind` names the
+    // store in the debug line.
+    void StartUp(const engine::platform::DataFolder& dataFolder, const char* fileName,
+                 const char* kind);
+
     // Start-up, first steps: sets the path to `fileName` in `dataFolder`, removes what a killed
     // replacement left beside it, and makes the folder. Returns the start of the file's content
     // for the store to read; nothing when there was no file (an empty one is made) or it could
@@ -52,6 +66,10 @@ protected:
     // After reading: `restUnread` reports what was left and makes the next write a rewrite.
     void FinishStartUp(bool restUnread, std::size_t loaded);
 
+    // Reads the stored forms in `start` within StartUpLimits, reports those that cannot be read,
+    // and, unless the reading stopped early, mends the file's end so that the next append lands
+    // behind the last complete stored form.
+    virtual StartUpRead ReadAtStartUp(const StartUpContent& start) = 0;
     // Appends the stored form of `event` to `out`.
     virtual void Encode(const event::Event& event, std::string& out) const = 0;
 
@@ -66,5 +84,47 @@ private:
     // The file holds more, or other, than the held events: the next write rewrites it whole.
     bool rewriteOnNextWrite = false;
 };
+
+// The two stored forms of a file store: the file each is kept in, the store's name in its debug
+// lines, and the debug line (followed by the path) that opens its start-up, if any.
+struct BinaryForm {
+    static constexpr const char* FILE_NAME = "NoxDataBuffer.bin";
+    static constexpr const char* KIND = "Binary";
+    static constexpr const char* OPENING_DEBUG_LINE = "Initialising binary buffer with path: ";
+};
+struct TextForm {
+    static constexpr const char* FILE_NAME = "NoxDataBuffer.txt";
+    static constexpr const char* KIND = "Text";
+    static constexpr const char* OPENING_DEBUG_LINE = nullptr;
+};
+
+// A file store of one stored form: BufferFileBinary and BufferFileText (their headers describe
+// the forms). How each reads and writes its form is in BufferFileBinary.cpp and BufferFileText.cpp.
+template <class Form>
+class FileStore final : public BufferFile {
+public:
+    static constexpr const char* FILE_NAME = Form::FILE_NAME;
+
+    // Loads the file in `dataFolder`, creating the folder and an empty file when they are missing.
+    FileStore(std::int32_t limitCount, std::int32_t limitSeconds, std::int32_t hardLimit,
+              std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
+              BufferContext context = {});
+
+private:
+    StartUpRead ReadAtStartUp(const StartUpContent& start) override;
+    void Encode(const event::Event& event, std::string& out) const override;
+};
+
+template <>
+BufferFile::StartUpRead FileStore<BinaryForm>::ReadAtStartUp(const StartUpContent& start);
+template <>
+void FileStore<BinaryForm>::Encode(const event::Event& event, std::string& out) const;
+template <>
+BufferFile::StartUpRead FileStore<TextForm>::ReadAtStartUp(const StartUpContent& start);
+template <>
+void FileStore<TextForm>::Encode(const event::Event& event, std::string& out) const;
+
+extern template class FileStore<BinaryForm>;
+extern template class FileStore<TextForm>;
 
 }  // namespace Nox::Data::Buffer

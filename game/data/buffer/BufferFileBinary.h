@@ -1,13 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "game/data/buffer/BufferFile.h"
-
-namespace engine::platform {
-class DataFolder;
-}
 
 namespace Nox::Data::Buffer {
 
@@ -21,18 +14,6 @@ namespace Nox::Data::Buffer {
 // cut off the file before anything is appended, so the records appended later stay readable.
 // Removals write the whole new content beside the file and rename it over the old one, so a kill
 // keeps either the old or the new content.
-class BufferFileBinary final : public BufferFile {
-public:
-    static constexpr const char* FILE_NAME = "NoxDataBuffer.bin";
-
-    // Loads the file in `dataFolder`, creating the folder and an empty file when they are missing.
-    BufferFileBinary(std::int32_t limitCount, std::int32_t limitSeconds, std::int32_t hardLimit,
-                     std::int32_t hardLimitRemove, const engine::platform::DataFolder& dataFolder,
-                     BufferContext context = {});
-
-private:
-    void Init(const engine::platform::DataFolder& dataFolder);
-    void Encode(const event::Event& event, std::string& out) const override;
-};
+using BufferFileBinary = FileStore<BinaryForm>;
 
 }  // namespace Nox::Data::Buffer

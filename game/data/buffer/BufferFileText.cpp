@@ -8,48 +8,31 @@
 
 namespace Nox::Data::Buffer {
 
-BufferFileText::BufferFileText(std::int32_t limitCount, std::int32_t limitSeconds,
-                               std::int32_t hardLimit, std::int32_t hardLimitRemove,
-                               const engine::platform::DataFolder& dataFolder,
-                               BufferContext context)
-    : BufferFile(limitCount, limitSeconds, hardLimit, hardLimitRemove, std::move(context)) {
-    Init(dataFolder);
-}
-
 // 1. Parse the lines within the start-up limits; report those that do not parse.
 // 2. End the file with a terminator: cut an unterminated line that did not parse, terminate one
 //    that did, so the next append starts a line of its own (not when the reading stopped early:
 //    the next write rewrites the file then).
-// 3. Hold what parsed; anything at all forces the first flush.
-void BufferFileText::Init(const engine::platform::DataFolder& dataFolder) {
-    std::size_t loaded = 0;
-    if (auto start = OpenAtStartUp(dataFolder, FILE_NAME)) {
-        const auto& text = start->Content;
-        auto lines = ReadTextLines(text, StartUpLimits(*start));
-        for (const auto& failed : lines.Errors) {
-            Error("Unable to parse line from buffer, exception: " + failed.Message +
-                  ", line: " + failed.Line);
-        }
-        if (!lines.RestUnread && lines.TerminatedLength < text.size()) {
-            auto error = lines.UnterminatedLineParsed
-                             ? detail::AppendToFile(Path(), TEXT_LINE_TERMINATOR)
-                             : detail::CutFile(Path(), lines.TerminatedLength);
-            if (error) {
-                Error(std::move(*error));
-            }
-        }
-        loaded = lines.Events.size();
-        LoadEntries(std::move(lines.Events));
-        FinishStartUp(lines.RestUnread, loaded);
+template <>
+BufferFile::StartUpRead FileStore<TextForm>::ReadAtStartUp(const StartUpContent& start) {
+    const auto& text = start.Content;
+    auto lines = ReadTextLines(text, StartUpLimits(start));
+    for (const auto& failed : lines.Errors) {
+        Error("Unable to parse line from buffer, exception: " + failed.Message +
+              ", line: " + failed.Line);
     }
-    if (DebugEnabled()) {
-        Debug("Text file buffer initialised with path: " + Path().string() +
-              ", previous saved entries: " + std::to_string(loaded));
+    if (!lines.RestUnread && lines.TerminatedLength < text.size()) {
+        auto error = lines.UnterminatedLineParsed
+                         ? detail::AppendToFile(Path(), TEXT_LINE_TERMINATOR)
+                         : detail::CutFile(Path(), lines.TerminatedLength);
+        if (error) {
+            Error(std::move(*error));
+        }
     }
-    RestartFlushTimer();
+    return {std::move(lines.Events), lines.RestUnread};
 }
 
-void BufferFileText::Encode(const event::Event& event, std::string& out) const {
+template <>
+void FileStore<TextForm>::Encode(const event::Event& event, std::string& out) const {
     out += ToJson(event);
     out += TEXT_LINE_TERMINATOR;
 }
