@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Strings.h"
+#include "engine/core/StringHelpers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Rotation.h"
 #include "engine/reflect/EventHook.h"

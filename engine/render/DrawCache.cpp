@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::render {
 
@@ -18,20 +19,6 @@ constexpr std::size_t MAX_TEXT_IMAGES = 256;
 // Enough of a text that could not be drawn to recognise it in the log.
 constexpr std::size_t LOGGED_TEXT_BYTES = 48;
 
-// The start of `text`, at most `maxBytes` long, ending before the first byte of a character so
-// that none is split. A run of more continuation bytes than a character has is broken text, cut
-// anywhere.
-std::string_view CutOnCharacter(const std::string_view text, const std::size_t maxBytes) {
-    if (text.size() <= maxBytes) {
-        return text;
-    }
-    std::size_t end = maxBytes;
-    while (end > 0 && maxBytes - end < 3 &&
-           (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-        --end;
-    }
-    return text.substr(0, end);
-}
 }  // namespace
 
 DrawCache::DrawCache(SDL_Renderer& renderer) : renderer(renderer) {}
@@ -103,7 +90,7 @@ TTF_Font* DrawCache::Font(const std::filesystem::path& path, const int pixelSize
 
 TextureInfo DrawCache::Text(const std::filesystem::path& fontPath, const int pixelSize,
                             const std::string_view whole) {
-    const std::string_view text = CutOnCharacter(whole, MAX_TEXT_BYTES);
+    const std::string_view text = utf8::HeadBytes(whole, MAX_TEXT_BYTES);
     if (text.empty()) {
         return {};
     }
@@ -136,7 +123,7 @@ TextureInfo DrawCache::Text(const std::filesystem::path& fontPath, const int pix
         SDL_SetTextureBlendMode(info.Texture, SDL_BLENDMODE_BLEND);
     } else {
         // Remembered like an image, so a text that cannot be drawn costs one try and one line.
-        const std::string_view shown = CutOnCharacter(text, LOGGED_TEXT_BYTES);
+        const std::string_view shown = utf8::HeadBytes(text, LOGGED_TEXT_BYTES);
         std::string quoted = "\"" + std::string(shown) + "\"";
         if (shown.size() < whole.size()) {
             quoted += " (the start of " + std::to_string(whole.size()) + " bytes)";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine::ui {
 

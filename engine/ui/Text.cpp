@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasure.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine::ui {
 

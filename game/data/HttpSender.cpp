@@ -9,7 +9,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
-#include "engine/core/Strings.h"
+#include "engine/core/StringHelpers.h"
 #include "engine/core/routine/RoutineScheduler.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/http/IHttpClient.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
-#include "engine/core/Strings.h"
+#include "engine/core/StringHelpers.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/CustomEvent.h"
 #include "game/data/DataClient.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Strings.h"
+#include "engine/core/StringHelpers.h"
 
 namespace Pim::Utils::Colors {
 

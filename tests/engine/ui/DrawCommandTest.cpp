@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::ui {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
-#include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::ui {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ScopeExit.h"
-#include "engine/core/Strings.h"
+#include "engine/core/StringHelpers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace engine::ui::utf8 {
+namespace engine::utf8 {
 
 namespace {
 bool IsContinuation(const unsigned char byte) {
@@ -97,4 +97,16 @@ std::string_view Head(std::string_view text, const std::size_t limit) {
     return text.substr(0, at);
 }
 
-}  // namespace engine::ui::utf8
+std::string_view HeadBytes(std::string_view text, const std::size_t maxBytes) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t next = at + std::max<std::size_t>(SequenceLength(text, at), 1);
+        if (next > maxBytes) {
+            break;
+        }
+        at = next;
+    }
+    return text.substr(0, at);
+}
+
+}  // namespace engine::utf8

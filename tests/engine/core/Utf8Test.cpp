@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace engine::ui::utf8 {
+namespace engine::utf8 {
 namespace {
 
 TEST(Utf8Head, CutsOnCharacterBoundariesWhateverTheBytes) {
@@ -33,5 +33,27 @@ TEST(Utf8Head, CutsOnCharacterBoundariesWhateverTheBytes) {
     }
 }
 
+TEST(Utf8HeadBytes, StaysWithinTheBytesAndNeverSplitsACharacter) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t maxBytes;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"shorter than the bound", "Pim", 5, "Pim"},
+        {"cut between letters", "Pimmel", 3, "Pim"},
+        {"a two-byte letter that does not fit is left out", "P\xC3\x85sa", 2, "P"},
+        {"a four-byte emoji that fits exactly", "\xF0\x9F\x98\x80!", 4, "\xF0\x9F\x98\x80"},
+        {"an emoji one byte too long is left out", "a\xF0\x9F\x98\x80", 4, "a"},
+        {"broken bytes are cut anywhere", std::string(10, '\x80'), 4, "\x80\x80\x80\x80"},
+        {"nothing", "Pim", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(HeadBytes(row.text, row.maxBytes), row.expected);
+    }
+}
+
 }  // namespace
-}  // namespace engine::ui::utf8
+}  // namespace engine::utf8
