@@ -1,3 +1,18 @@
+// Index, in file order:
+//   the voice table: each sounding voice's group, levels, bus and followed transform; handles
+//     hold it weakly, so a handle of an ended voice or of a service that is gone does nothing
+//   VoiceHandle: reading and changing one voice, fading it, its Finished event
+//   AudioService:
+//     making and ending the service; the current one
+//     playing: Play, PlayAt, PlayFollowing, and Start, which picks a variation and warns once per
+//       group that cannot play
+//     levels: BusGain (the mixer's bus level in decibels as a gain), ApplyVolume
+//     ending voices: EndVoice (the Finished event, a playlist moving on), StopGroup, FadeOutGroup,
+//       StopAll, VoicesOf
+//     playlists: StartPlaylist, StopPlaylist, PlayNextInPlaylist
+//     the engine system: AttachTo, Detach, and each frame's Advance (followed positions, voices
+//       the back end finished)
+
 #include "engine/audio/AudioService.h"
 
 #include <algorithm>

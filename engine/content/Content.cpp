@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentReporter.h"
-#include "engine/content/JsonValueReader.h"
+#include "engine/content/JsonForms.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 

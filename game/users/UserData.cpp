@@ -1,9 +1,14 @@
-// Index:
+// Index, in file order:
 //   the store's state (loaded profiles, their last saved forms, ids kept aside, saved ids)
-//   reporting through the live component
+//   reporting through the live component; making the component when none exists
 //   loading: splitting the list, the saved entries, recovering a lost list, one listed profile
-//   ids of new profiles, creating and selecting
-//   the UserData operations, then the component's lifecycle and automatic saves
+//     (SplitList, StoredIds, LoadListed, then Load and its plan, EnsureLoaded)
+//   ids of new profiles, creating and selecting (RandomIdCandidate, IdTaken, AddNewUser,
+//     CreateAndSelect)
+//   the UserData operations: the backend, the profile list, the current profile (a choice that
+//     names no profile falls back), creating, SaveAllUsers (which turns only profiles changed since
+//     their last save into JSON again) and its event
+//   the component's lifecycle and its automatic saves (a single-mode scene load, a pause, quit)
 
 #include "game/users/UserData.h"
 
