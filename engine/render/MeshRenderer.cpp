@@ -11,9 +11,16 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine::render {
+
+PIM_REFLECT(MeshRenderer::MaterialColor, "engine.render.MeshRenderer.MaterialColor",
+            .Field("Name", &MeshRenderer::MaterialColor::Name)
+                .Field("Value", &MeshRenderer::MaterialColor::Value)
+                .Field("Material", &MeshRenderer::MaterialColor::Material)
+                .Tooltip("the material's place in the list, or -1 for all"));
 
 PIM_REFLECT(MeshRenderer, "engine.render.MeshRenderer",
             .Base<Renderer>()
@@ -74,7 +81,11 @@ const render::Material* MeshRenderer::SubMeshMaterial(const int subMesh) const {
 
 engine::Color MeshRenderer::SubMeshTint(const int subMesh) const {
     const render::Material* material = SubMeshMaterial(subMesh);
-    return material != nullptr ? Color * material->MainColor() : Color;
+    if (material == nullptr) {
+        return Color;
+    }
+    return Color * material->MainColor() * material->GetColor("_Color") *
+           material->GetColor("_Tint");
 }
 
 void MeshRenderer::SetMaterialNames(std::vector<std::string> names) {
@@ -95,7 +106,7 @@ void MeshRenderer::SetMaterialNames(std::vector<std::string> names) {
     SetSharedMaterials(std::move(loaded));
 }
 
-void MeshRenderer::SetMaterialColors(std::vector<MaterialAsset::ColorEntry> entries) {
+void MeshRenderer::SetMaterialColors(std::vector<MaterialColor> entries) {
     colors = std::move(entries);
     ApplyColors();
 }
@@ -104,12 +115,13 @@ void MeshRenderer::ApplyColors() {
     if (colors.empty()) {
         return;
     }
-    for (render::Material* material : Materials()) {
-        if (material == nullptr) {
-            continue;
-        }
-        for (const MaterialAsset::ColorEntry& entry : colors) {
-            material->SetColor(entry.Name, entry.Value);
+    const std::vector<render::Material*> own = Materials();
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        for (const MaterialColor& entry : colors) {
+            if (own[i] != nullptr &&
+                (entry.Material < 0 || entry.Material == static_cast<int>(i))) {
+                own[i]->SetColor(entry.Name, entry.Value);
+            }
         }
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/math/Bounds.h"
-#include "engine/render/MaterialAsset.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -23,14 +23,23 @@ namespace engine::render {
 // Content names material data assets in "Materials" (MaterialAsset.h), each read into a new
 // material when the field is set, through the current Content service; a name that cannot be
 // read leaves its place empty (drawn with no material) and is reported. "MaterialColors" sets
-// colour properties (such as "_Tint") on this renderer's own copies of every material, so
-// renderers that share one material asset can each have their own tint.
+// colour properties (such as "_Tint") on this renderer's own copies of its materials (every one,
+// or the one at "Material"), so renderers that share one material asset can each have their own
+// tint; they are set again whenever the list changes.
 //
 // Today's drawing: the mesh projected through the camera, each triangle filled flat with its
 // vertices' colours times its sub-mesh's tint, back to front by mean depth.
 class MeshRenderer final : public Renderer {
 public:
     PIM_REFLECTABLE(MeshRenderer);
+
+    // A colour property for this renderer's own copy of material `Material` (-1: of all).
+    struct MaterialColor {
+        std::string Name;
+        engine::Color Value = engine::Color::White();
+        int Material = -1;
+        PIM_REFLECTABLE(MaterialColor);
+    };
 
     int MaterialCount() const;
     std::vector<std::shared_ptr<render::Material>> SharedMaterials() const;
@@ -40,13 +49,14 @@ public:
     // The material sub-mesh `subMesh` draws with: the own copy once made, else the shared one;
     // the last for an index past the list; null when there is none.
     const render::Material* SubMeshMaterial(int subMesh) const;
-    // Own Color times SubMeshMaterial's main colour.
+    // The flat colour of the sub-mesh lit straight on: own Color times SubMeshMaterial's colours
+    // "Color", "_Color" and "_Tint" (white where one is not set).
     engine::Color SubMeshTint(int subMesh) const;
 
     const std::vector<std::string>& MaterialNames() const { return materialNames; }
     void SetMaterialNames(std::vector<std::string> names);
-    const std::vector<MaterialAsset::ColorEntry>& MaterialColors() const { return colors; }
-    void SetMaterialColors(std::vector<MaterialAsset::ColorEntry> entries);
+    const std::vector<MaterialColor>& MaterialColors() const { return colors; }
+    void SetMaterialColors(std::vector<MaterialColor> entries);
 
     // The box around the mesh's vertices in world space (the object's position when there is no
     // mesh).
@@ -61,7 +71,7 @@ private:
     std::vector<std::shared_ptr<render::Material>> rest;
     std::vector<bool> restOwned;
     std::vector<std::string> materialNames;
-    std::vector<MaterialAsset::ColorEntry> colors;
+    std::vector<MaterialColor> colors;
 
     std::vector<glm::vec3> world;
     std::vector<int> ordered;

@@ -26,9 +26,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
                                       {{"Left", TextAlignment::Left},
                                        {"Center", TextAlignment::Center},
                                        {"Right", TextAlignment::Right}});
-    types
-        .Register<MaterialAsset::ColorEntry, MaterialAsset::FloatEntry, MaterialAsset::TextureEntry,
-                  MaterialAsset::FloatArrayEntry, MaterialAsset::ColorArrayEntry, MaterialAsset>();
+    types.Register<MaterialAsset::ColorEntry, MaterialAsset::FloatEntry,
+                   MaterialAsset::TextureEntry, MaterialAsset::FloatArrayEntry,
+                   MaterialAsset::ColorArrayEntry, MaterialAsset, MeshRenderer::MaterialColor>();
     types.Register<Renderer, Camera, SpriteRenderer, ShapeRenderer, TextRenderer, LineRenderer,
                    MeshFilter, MeshRenderer>();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Find.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,6 +50,9 @@ protected:
                   "Textures": [{"Name": "_MatCap", "Value": "textures/matcap.png"}],
                   "FloatArrays": [{"Name": "_Weights", "Value": [1, 2]}],
                   "ColorArrays": [{"Name": "_Lights", "Value": ["#00FF00"]}]})");
+        Write("data/materials/White.json",
+              R"({"Shader": "lit", "Colors": [{"Name": "_Color", "Value": "#FFFFFF"},
+                                               {"Name": "_Tint", "Value": "#FFFFFF"}]})");
         Write("data/materials/Green.json",
               R"({"Colors": [{"Name": "Color", "Value": "#00FF00"}]})");
         content.emplace(ContentSettings{folder.Path()});
@@ -138,7 +143,8 @@ TEST_F(MeshContent, MaterialColorsTintThisRendererOnly) {
             "MaterialColors": [{"Name": "_Tint", "Value": "#0000FF"}], "Materials": ["Red"]}]},
         {"name": "Right", "components": [{"type": "engine.render.MeshRenderer",
             "Materials": ["Red", "Green"],
-            "MaterialColors": [{"Name": "_Tint", "Value": "#FFFF00"}]}]},
+            "MaterialColors": [{"Name": "_Tint", "Value": "#FFFF00"},
+                               {"Name": "_Tint", "Value": "#00FFFF", "Material": 1}]}]},
         {"name": "Plain", "components": [{"type": "engine.render.MeshRenderer",
             "Materials": ["Red"]}]}]})");
     ASSERT_NE(root, nullptr);
@@ -149,7 +155,7 @@ TEST_F(MeshContent, MaterialColorsTintThisRendererOnly) {
     };
     EXPECT_EQ(tintOf(0, 0), Color::Blue());
     EXPECT_EQ(tintOf(1, 0), Color(1, 1, 0, 1));
-    EXPECT_EQ(tintOf(1, 1), Color(1, 1, 0, 1));
+    EXPECT_EQ(tintOf(1, 1), Color(0, 1, 1, 1));
     EXPECT_EQ(tintOf(2, 0), Color::White());
     const MeshRenderer& left = *root->GetChild(0).GetComponent<MeshRenderer>();
     EXPECT_TRUE(left.HasOwnMaterial());
@@ -255,9 +261,18 @@ TEST_F(MeshContent, SubMeshesDrawWithTheirMaterials) {
         Pixel square;
         Pixel triangle;
     };
+    const Pixel white{255, 255, 255, 255};
     const std::vector<Row> rows = {
         {"two materials", R"(["Red", "Green"])", testing::RED, testing::GREEN},
         {"one material", R"(["Green"])", testing::GREEN, testing::GREEN},
+        {"one tint for all", R"(["White", "White"], "MaterialColors": [{"Name": "_Tint",
+             "Value": "#0000FF"}])",
+         testing::BLUE, testing::BLUE},
+        {"a tint for the first", R"(["White", "White"], "MaterialColors": [{"Name": "_Tint",
+             "Value": "#FF0000", "Material": 0}])",
+         testing::RED, white},
+        {"the renderer's colour too", R"(["White"], "Color": "#00FF00")", testing::GREEN,
+         testing::GREEN},
     };
     MakeCamera();
     for (const Row& row : rows) {
@@ -321,6 +336,61 @@ TEST(ShippedModels, ReadWithTheirBoundsPartsAndOutwardFaces) {
         }
         EXPECT_EQ(inward, 0);
     }
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// The gallery scene loads without a word in the log, through a perspective camera, its parts
+// tinted in several colours under one material and one of them under the matcap shader.
+class GalleryScene : public testing::RenderFixture {
+protected:
+    Content content{ContentSettings{PIM_CONTENT_ROOT}};
+};
+
+TEST_F(GalleryScene, LoadsQuietlyWithItsModelsMaterialsAndCamera) {
+    const AssetCatalogue& catalogue = content.Catalogue();
+    const std::optional<std::string> text = catalogue.ReadText(AssetKind::Scene, "gallery");
+    ASSERT_TRUE(text.has_value());
+    const SceneLoadResult result = LoadSceneFromText(
+        *text, GetEngine().Scenes().ActiveScene(),
+        SceneLoadOptions{*catalogue.FindFile(AssetKind::Scene, "gallery"), &catalogue});
+    EXPECT_EQ(result.WarningCount, 0U);
+    Step();
+    EXPECT_EQ(LogSink().Entries().size(), 0U) << LogSink().Entries().front().Message;
+
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->Projection, CameraProjection::Perspective);
+
+    std::set<std::string> tints;
+    std::set<std::string> shaders;
+    int parts = 0;
+    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+        SCOPED_TRACE(renderer->GetGameObject().Name());
+        ++parts;
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->Mesh().Problem(), "");
+        EXPECT_GE(renderer->MaterialCount(), filter->Mesh().SubMeshCount());
+        const Material& first = *renderer->SubMeshMaterial(0);
+        shaders.insert(first.Shader());
+        if (first.Name() == "RobotPart (Instance)") {
+            const Color tint = first.GetColor("_Tint");
+            tints.insert(std::to_string(tint.R) + "," + std::to_string(tint.G) + "," +
+                         std::to_string(tint.B));
+        }
+        // Every part is in the camera's view.
+        const glm::vec3 screen = camera->WorldToScreenPoint(renderer->WorldBounds().Center());
+        EXPECT_GT(screen.z, camera->NearClip);
+        EXPECT_TRUE(camera->PixelRect().Contains(glm::vec2(screen)));
+    }
+    EXPECT_GE(parts, 5);
+    EXPECT_GE(tints.size(), 4U);
+    EXPECT_EQ(shaders, (std::set<std::string>{"matcap", "mesh_lit"}));
 }
 
 }  // namespace
