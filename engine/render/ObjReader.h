@@ -31,9 +31,10 @@ struct ObjModel {
 // Files larger than this are refused unread.
 inline constexpr std::size_t MAX_OBJ_BYTES = std::size_t{16} << 20;
 
-// Reads OBJ text. Refused as a whole: a coordinate that is not a finite number, a face with fewer
-// than three corners, an index of 0, beyond the elements read so far, or too large to be one, and
-// text with no face at all.
+// Reads OBJ text. Refused as a whole: a coordinate that is not a finite number, a position or
+// normal of fewer than three numbers, a face with fewer than three corners or a corner not of the
+// forms v, v/t, v//n, v/t/n, an index of 0, beyond the elements read so far or too large to be
+// one, and text with no face at all.
 ObjModel ReadObjText(std::string text);
 
 // Reads the OBJ file at `relative` under `root`. Besides ReadObjText's errors: a path that is

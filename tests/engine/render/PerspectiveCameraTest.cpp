@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneLoader.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::render {
@@ -184,6 +185,39 @@ TEST_F(PerspectiveCamera, PixelsPerUnitFollowTheDepthOfTheDrawingPlane) {
     camera.Projection = CameraProjection::Orthographic;
     EXPECT_FLOAT_EQ(camera.PixelsPerUnit(), 10.0f);
     EXPECT_FLOAT_EQ(camera.PixelsPerUnitAt(123.0f), 10.0f);
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+class CameraContent : public testing::RenderFixture {};
+
+// Every field of a camera comes from scene text.
+TEST_F(CameraContent, SceneTextSetsEveryField) {
+    const SceneLoadResult result = LoadSceneFromText(
+        R"({"objects": [{"name": "Eye", "components": [{"type": "engine.render.Camera",
+            "Projection": "Perspective", "FieldOfView": 40, "OrthographicSize": 3,
+            "NearClip": 0.5, "FarClip": 50, "Viewport": [0, 0.5, 1, 0.5],
+            "ClearMode": "Nothing", "BackgroundColor": "#336699", "Depth": 2,
+            "CullingMask": 5}]}]})",
+        GetEngine().Scenes().ActiveScene(), SceneLoadOptions{"scenes/eye.scene.json", nullptr});
+    EXPECT_EQ(result.WarningCount, 0U);
+    ASSERT_EQ(result.Roots.size(), 1U);
+    const Camera& camera = *result.Roots.front().Get()->GetComponent<Camera>();
+    EXPECT_EQ(camera.Projection, CameraProjection::Perspective);
+    EXPECT_EQ(camera.FieldOfView, 40.0f);
+    EXPECT_EQ(camera.OrthographicSize, 3.0f);
+    EXPECT_EQ(camera.NearClip, 0.5f);
+    EXPECT_EQ(camera.FarClip, 50.0f);
+    EXPECT_EQ(camera.ViewportRect(), glm::vec4(0, 0.5f, 1, 0.5f));
+    EXPECT_EQ(camera.ClearMode, CameraClear::Nothing);
+    EXPECT_NEAR(camera.BackgroundColor.G, 0.4f, 1e-6f);
+    EXPECT_NEAR(camera.BackgroundColor.B, 0.6f, 1e-6f);
+    EXPECT_EQ(camera.Depth, 2.0f);
+    EXPECT_EQ(camera.CullingMask, 5U);
 }
 
 }  // namespace
