@@ -1,5 +1,6 @@
 #include "engine/render/ObjReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
