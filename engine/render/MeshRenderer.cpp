@@ -56,7 +56,7 @@ std::vector<render::Material*> MeshRenderer::Materials() {
     if (MaterialCount() == 0) {
         return own;
     }
-    own.push_back(&Material());
+    own.push_back(SharedMaterial() ? &Material() : nullptr);
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] && !restOwned[i]) {
             rest[i] = std::make_shared<render::Material>(*rest[i]);

@@ -177,6 +177,10 @@ TEST_F(MeshContent, MaterialColorsLeaveASharedMaterialAlone) {
     renderer.SetSharedMaterials({second});
     EXPECT_EQ(renderer.SubMeshMaterial(0)->GetColor("_Tint"), Color::Red());
     EXPECT_FALSE(second->HasProperty("_Tint"));
+    // An empty place stays empty: no default material appears to take the colour.
+    renderer.SetSharedMaterials({nullptr, second});
+    EXPECT_EQ(renderer.SubMeshMaterial(0), nullptr);
+    EXPECT_EQ(renderer.SubMeshMaterial(1)->GetColor("_Tint"), Color::Red());
 }
 
 TEST_F(MeshContent, ProblemsAreReportedWithTheFileAndTheRestLoads) {
