@@ -14,6 +14,8 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev
   # window, drawing, text, images, sound
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  # 3D models
+  libtinyobjloader-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   "$@"

@@ -23,6 +23,9 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string newName) { name = std::move(newName); }
+    // The shader program it draws with, by name; empty for the renderer's own default.
+    const std::string& Shader() const { return shader; }
+    void SetShader(std::string newShader) { shader = std::move(newShader); }
 
     bool HasProperty(std::string_view property) const;
 
@@ -56,6 +59,7 @@ private:
     void Set(std::string_view property, Property value);
 
     std::string name;
+    std::string shader;
     std::map<std::string, Property, std::less<>> properties;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/TempFolder.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/LevelManager.h"
@@ -170,6 +171,10 @@ TEST_F(ContentDocs, EveryJsonExampleLoadsWithoutAWarning) {
             const engine::audio::SoundLibrary sounds =
                 engine::audio::LoadSoundLibrary(content->Catalogue());
             EXPECT_EQ(sounds.Problems, std::vector<std::string>{});
+        } else if (example.File.starts_with("data/materials/")) {
+            EXPECT_NE(engine::render::MaterialAsset::Load(content->Catalogue(),
+                                                          AssetName(example.File, ".json")),
+                      nullptr);
         } else if (example.File.starts_with(engine::text::STRING_TABLE_FOLDER)) {
             // A new language's table has a text for every key of the Swedish one.
             const auto tables = engine::text::Strings::LoadTables(content->Catalogue());
