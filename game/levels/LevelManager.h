@@ -10,9 +10,10 @@
 //     counts), in any letter case. A name with "level" and no digits after it is not a level.
 // When two names fit one role, a warning names both and the later name of the list wins.
 //
-// One live instance per process. Instance makes one when there is none; once enabled it moves
-// its object under the persistent Singletons holder, so it survives scene changes, and fills its
-// caches. The caches are never cleared: the scene list is read once.
+// A game singleton (GameSingleton.h): Instance makes one when there is none; once enabled the kept
+// one moves its object under the persistent Singletons holder, so it survives scene changes, and
+// fills its caches; a later one removes itself. The caches are never cleared: the scene list is
+// read once.
 //
 // Levels the content has no scene for yet are a fact of the content, not a fault: filling the
 // caches lists them in one debug line ("Levels without a scene: 3, 4, 5"). A level that is
@@ -81,8 +82,6 @@ private:
     // The scene of `level` from the cache, filling it on the first look; silent about a level
     // without a scene.
     std::optional<std::string> FindSceneForLevel(int level);
-
-    static engine::Ref<LevelManager> instance;
 
     std::string loadingScreenScene;
     std::map<int, std::optional<std::string>> levels;
