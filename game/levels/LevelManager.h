@@ -27,8 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/AsyncOperation.h"
-#include "engine/core/Ref.h"
 #include "game/framework/CustomComponent.h"
 
 namespace engine {
@@ -66,13 +64,6 @@ public:
     // for level <level>" the first time it is asked for, when no scene fits.
     std::optional<std::string> GetSceneForLevel(int level);
 
-    // The additive load of the loading screen that was asked for last: until it is done the
-    // loading screen counts as present, though the scene manager lists it only a frame later.
-    void RememberLoadingScreenLoad(engine::AsyncOperation load) { loadingScreenLoad = load; }
-    bool LoadingScreenLoadPending() const {
-        return loadingScreenLoad && !loadingScreenLoad->IsDone();
-    }
-
     static void Reflect(engine::TypeBuilder<LevelManager>& type);
 
 protected:
@@ -86,7 +77,6 @@ private:
     std::string loadingScreenScene;
     std::map<int, std::optional<std::string>> levels;
     std::set<int> reportedMissing;
-    std::optional<engine::AsyncOperation> loadingScreenLoad;
 };
 
 }  // namespace Pim

@@ -1,42 +1,43 @@
-#include "game/levels/SceneLoader.h"
+#include "game/levels/SceneChangeRequester.h"
 
 #include <utility>
 
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreen.h"
 
 namespace Pim::Utils {
 
-void SceneLoader::LoadScene(std::string name) {
-    Request(std::move(name), true);
+void SceneChangeRequester::LoadScene(std::string name) {
+    Request(
+        [name = std::move(name)]() { return SceneChange::ToScene(name, ElevatorDirection::Down); });
 }
 
-void SceneLoader::LoadSceneGoingUp(std::string name) {
-    Request(std::move(name), false);
+void SceneChangeRequester::LoadSceneGoingUp(std::string name) {
+    Request(
+        [name = std::move(name)]() { return SceneChange::ToScene(name, ElevatorDirection::Up); });
 }
 
-void SceneLoader::LoadLevel(int level) {
-    LoadScene(LevelManager::GetLevel(level).value_or(""));
+void SceneChangeRequester::LoadLevel(int level) {
+    Request([level]() { return SceneChange::ToLevel(level, ElevatorDirection::Down); });
 }
 
-void SceneLoader::Request(std::string name, bool goDown) {
+template <class Make>
+void SceneChangeRequester::Request(Make make) {
     if (Delay > 0.0F) {
-        CallAfter(Delay,
-                  [name = std::move(name), goDown]() { LoadingScreen::LoadLevel(name, goDown); });
+        CallAfter(Delay, [make = std::move(make)]() { LoadingScreen::LoadLevel(make()); });
         return;
     }
-    LoadingScreen::LoadLevel(std::move(name), goDown);
+    LoadingScreen::LoadLevel(make());
 }
 
-void SceneLoader::Reflect(engine::TypeBuilder<SceneLoader>& type) {
+void SceneChangeRequester::Reflect(engine::TypeBuilder<SceneChangeRequester>& type) {
     type.Name("Pim.Utils.SceneLoader")
         .Base<CustomComponent>()
-        .Field("Delay", &SceneLoader::Delay)
+        .Field("Delay", &SceneChangeRequester::Delay)
         .Tooltip("seconds")
-        .Method("LoadScene", &SceneLoader::LoadScene)
-        .Method("LoadSceneGoingUp", &SceneLoader::LoadSceneGoingUp)
-        .Method("LoadLevel", &SceneLoader::LoadLevel);
+        .Method("LoadScene", &SceneChangeRequester::LoadScene)
+        .Method("LoadSceneGoingUp", &SceneChangeRequester::LoadSceneGoingUp)
+        .Method("LoadLevel", &SceneChangeRequester::LoadLevel);
 }
 
 }  // namespace Pim::Utils
