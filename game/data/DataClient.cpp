@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringHelpers.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/DataServices.h"
 #include "game/framework/GameSingleton.h"

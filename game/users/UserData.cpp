@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "engine/platform/Uuid.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/Exceptions.h"
