@@ -133,7 +133,7 @@ private:
 // A display is named but no window opens on it: the game says so once and plays headless, as
 // it does without a display.
 TEST_F(Launching, WhenNoWindowOpensTheGamePlaysHeadlessOnce) {
-    const ScopedVariable display("DISPLAY", ":0");
+    const ScopedVariable display("WAYLAND_DISPLAY", "no-such-display");
     const ScopedVariable driver("SDL_VIDEODRIVER", "no-such-driver");
     EXPECT_EQ(
         Launch({"--content", "{folder}/content", "--data-dir", "{folder}/data", "--frames", "2"}),
