@@ -5,13 +5,13 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
-#include "game/levels/SceneLoader.h"
 
 namespace Pim::Levels {
 
 void RegisterLevelsTypes(engine::TypeRegistry& types) {
-    types.Register<SceneList, LevelManager, LoadingScreen, Utils::SceneLoader,
+    types.Register<SceneList, LevelManager, LoadingScreen, Utils::SceneChangeRequester,
                    pim::LoadSceneAfterDuration, ElevatorShaft>();
 }
 

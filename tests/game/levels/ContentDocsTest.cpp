@@ -199,7 +199,7 @@ TEST_F(ContentDocs, TheCompleteExampleIsLevelThreeAndLeadsBackToTheMenu) {
     SceneList::ReloadAsset();
     ASSERT_EQ(LevelManager::GetLevel(3), "level3");
     OpenScene("menu");
-    LoadingScreen::LoadLevel("level3", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level3", ElevatorDirection::Down));
     StepSeconds(4.0);
     ASSERT_EQ(LoadedScenes(), std::vector<std::string>{"level3"});
 

@@ -80,7 +80,7 @@ TEST_F(LevelContent, LoadingScreenTakesLevelTwoToLevelOne) {
     GetEngine().Scenes().LoadSceneAsync("level2");
     Step(2);
     // The shipped list has scenes for two levels of 25; the others are no cause for a warning.
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     Step(3);
     const auto* screen = engine::FindObjectOfType<LoadingScreen>();
     ASSERT_NE(screen, nullptr);
