@@ -89,7 +89,7 @@ TEST_F(WindowedRun, PlaysUntilTheWindowClosesThenQuitsCleanly) {
     EXPECT_NE(said.find("last in scene 'board'; 0 warnings, 0 errors"), std::string::npos) << said;
     EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
     EXPECT_FALSE(engine::input::Input::HasCurrent());
-    EXPECT_EQ(engine::audio::AudioService::CurrentOrNull(), nullptr);
+    EXPECT_FALSE(engine::audio::AudioService::HasCurrent());
 }
 
 // A person at a window who asks for a level the content cannot open is told so once, and the

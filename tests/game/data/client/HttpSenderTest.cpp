@@ -35,16 +35,17 @@ protected:
     // A sender over `client` (the fake when null) with the test's switches.
     HttpSender& MakeSender(engine::platform::IHttpClient* client = nullptr) {
         sender.reset();
+        engine::platform::PlatformSettings settings = WebPlayer();
+        settings.InternetReachable = online;
+        settings.InsideEditor = insideEditor;
+        senderPlatform = std::make_unique<engine::platform::PlatformInfo>(settings);
         HttpSenderContext context;
         context.Http = client != nullptr ? client : &http;
-        context.UtcNow = [this] { return utcClock.UtcNow(); };
-        context.InternetReachable = [this] { return online; };
-        context.InsideEditor = [this] { return insideEditor; };
-        context.Debug = [this](std::string_view message) { debug.emplace_back(message); };
-        context.RealSeconds = [this] { return realSeconds += 0.25; };
-        context.DataFolder = engine::platform::DataFolder(folder.Path());
-        context.Preferences = preferences.get();
+        context.Clock.UtcNow = [this] { return utcClock.UtcNow(); };
+        context.Clock.RealSeconds = [this] { return realSeconds += 0.25; };
+        context.Platform = senderPlatform.get();
         context.MakeBuffer = makeBuffer;
+        context.Debug = [this](std::string_view message) { debug.emplace_back(message); };
         sender = std::make_unique<HttpSender>(config, build, runner, std::move(context));
         return *sender;
     }
@@ -71,6 +72,7 @@ protected:
     double realSeconds = 0.0;
     std::function<std::unique_ptr<Buffer::IBuffer>()> makeBuffer;
     std::vector<std::string> debug;
+    std::unique_ptr<engine::platform::PlatformInfo> senderPlatform;
     std::unique_ptr<HttpSender> sender;
 };
 
