@@ -152,11 +152,11 @@ public:
     // A finger goes down and up at the centre of the object's rectangle, then a frame runs.
     void Tap(engine::GameObject& object) {
         const engine::ui::UiRect rect = ScreenRectOf(object);
-        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
-        ASSERT_NE(events, nullptr);
+        ASSERT_TRUE(engine::ui::EventSystem::HasCurrent());
+        engine::ui::EventSystem& events = engine::ui::EventSystem::Current();
         const glm::vec2 at = rect.Center();
-        events->Process(engine::ui::PointerSample{0, at, true, false});
-        events->Process(engine::ui::PointerSample{0, at, false, true});
+        events.Process(engine::ui::PointerSample{0, at, true, false});
+        events.Process(engine::ui::PointerSample{0, at, false, true});
         Step();
     }
     void Tap(std::string_view path) {
