@@ -11,9 +11,8 @@ namespace pim::app {
 namespace {
 
 bool IsSceneOfTheContent(const std::string& name) {
-    const engine::Content* content = engine::Content::Current();
-    return content != nullptr &&
-           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+    return engine::Content::HasCurrent() && engine::Content::Current().Catalogue().FindFile(
+                                                engine::AssetKind::Scene, name) != nullptr;
 }
 
 }  // namespace

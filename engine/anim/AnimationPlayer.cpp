@@ -85,10 +85,9 @@ void AnimationPlayer::Awake() {
     if (ClipAsset.empty()) {
         return;
     }
-    const Content* content = Content::Current();
     const std::optional<std::string> text =
-        content != nullptr ? content->Catalogue().ReadText(AssetKind::Data, ClipAsset)
-                           : std::nullopt;
+        Content::HasCurrent() ? Content::Current().Catalogue().ReadText(AssetKind::Data, ClipAsset)
+                              : std::nullopt;
     std::string error = "no such data asset";
     std::optional<AnimationClip> read;
     if (text) {

@@ -27,10 +27,9 @@ void Animator::Awake() {
     if (Controller.empty()) {
         return;
     }
-    const Content* content = Content::Current();
     const std::optional<std::string> text =
-        content != nullptr ? content->Catalogue().ReadText(AssetKind::Data, Controller)
-                           : std::nullopt;
+        Content::HasCurrent() ? Content::Current().Catalogue().ReadText(AssetKind::Data, Controller)
+                              : std::nullopt;
     if (!text) {
         Log::Warning("Animator: no controller '" + Controller + "'", this);
         return;

@@ -91,7 +91,7 @@ engine::Color MeshRenderer::SubMeshTint(const int subMesh) const {
 void MeshRenderer::SetMaterialNames(std::vector<std::string> names) {
     materialNames = std::move(names);
     std::vector<std::shared_ptr<render::Material>> loaded;
-    const Content* content = Content::Current();
+    const Content* content = Content::HasCurrent() ? &Content::Current() : nullptr;
     for (const std::string& name : materialNames) {
         std::shared_ptr<render::Material> material;
         if (content == nullptr) {

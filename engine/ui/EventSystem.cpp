@@ -77,12 +77,10 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-    return FirstInstance<EventSystem>();
-}
-
 void EventSystem::Awake() {
-    KeepFirstInstance(*this);
+    if (KeepFirstInstance(*this)) {
+        installed.emplace(*this);
+    }
 }
 
 void EventSystem::Update() {

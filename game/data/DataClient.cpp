@@ -95,8 +95,9 @@ void DataClient::Awake() {
     clientManager = std::make_unique<ClientManager>(store);
     sessionManager = std::make_unique<SessionManager>(store);
 
-    if (const engine::Content* content = engine::Content::Current()) {
-        sdkBuildConfig = SdkBuildConfig::Load(content->Catalogue(), SDK_BUILD_CONFIG_ASSET_NAME);
+    if (engine::Content::HasCurrent()) {
+        sdkBuildConfig = SdkBuildConfig::Load(engine::Content::Current().Catalogue(),
+                                              SDK_BUILD_CONFIG_ASSET_NAME);
     }
     const std::optional<DataClientConfig> config = LoadConfig();
     if (!config || !config->ValidateConfig()) {
@@ -156,11 +157,10 @@ std::optional<DataClientConfig> DataClient::LoadConfig() const {
     if (configOverride) {
         return configOverride;
     }
-    const engine::Content* content = engine::Content::Current();
-    if (Config.empty() || content == nullptr) {
+    if (Config.empty() || !engine::Content::HasCurrent()) {
         return std::nullopt;
     }
-    return content->Catalogue().LoadData<DataClientConfig>(Config);
+    return engine::Content::Current().Catalogue().LoadData<DataClientConfig>(Config);
 }
 
 // 1. the client id; 2. the session, which may start a new one and moves the view history for a

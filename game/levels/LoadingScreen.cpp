@@ -43,9 +43,8 @@ bool IsSceneOfTheGame(const std::string& name) {
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
         return false;
     }
-    const engine::Content* content = engine::Content::Current();
-    return content == nullptr ||
-           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+    return !engine::Content::HasCurrent() || engine::Content::Current().Catalogue().FindFile(
+                                                 engine::AssetKind::Scene, name) != nullptr;
 }
 
 // The scenes to try, in order, for a change of level: the requested one, the menu, then the one

@@ -89,7 +89,7 @@ TEST_F(WindowedRun, PlaysUntilTheWindowClosesThenQuitsCleanly) {
     EXPECT_NE(said.find("last in scene 'board'; 0 warnings, 0 errors"), std::string::npos) << said;
     EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
     EXPECT_FALSE(engine::input::Input::HasCurrent());
-    EXPECT_EQ(engine::audio::AudioService::CurrentOrNull(), nullptr);
+    EXPECT_FALSE(engine::audio::AudioService::HasCurrent());
 }
 
 // Where no window opens, nothing plays and nothing is said here: which loop runs instead is

@@ -3,6 +3,7 @@
 // back end. "Motor" has no random offsets, so the only random draws a clip makes with it are its
 // probability draws; "Rattle" draws a volume and a pitch offset per voice.
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
         service = std::make_unique<engine::audio::AudioService>(
             std::move(made), engine::audio::SoundLibrary::FromJsonText(GAME_LIBRARY));
         service->AttachTo(GetEngine());
-        engine::audio::AudioService::SetCurrent(service.get());
+        installed.emplace(*service);
     }
     void TearDown() override {
         service.reset();
@@ -55,6 +56,7 @@ public:
 private:
     engine::audio::RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<engine::audio::AudioService> service;
+    std::optional<engine::ServiceInstall<engine::audio::AudioService>> installed;
 };
 
 }  // namespace Pim::Audio::testing

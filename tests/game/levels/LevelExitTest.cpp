@@ -179,7 +179,7 @@ TEST_F(LevelExit, HomeButtonIsInTheTopCornerAndLargeOnPhones) {
             EXPECT_GE(rect.Max().y, 0.95F * row.pixels.y);
             EXPECT_LE(rect.Max().y, row.pixels.y);
             EXPECT_GE(rect.Min.x, 0.0F);
-            engine::GameObject* hit = engine::ui::EventSystem::Current()->Raycast(rect.Center());
+            engine::GameObject* hit = engine::ui::EventSystem::Current().Raycast(rect.Center());
             ASSERT_NE(hit, nullptr);
             EXPECT_EQ(hit->Name(), "HomeButton");
         }
