@@ -233,10 +233,11 @@ using AnimationPlayerTest = testing::EngineFixture;
 TEST_F(AnimationPlayerTest, PlaysAClipOnItsTransformAndStops) {
     GameObject& box = GameObject::Create("Box");
     auto& player = box.AddComponent<AnimationPlayer>();
-    player.SetClip(
-        {0.5F,
-         false,
-         {{AnimatedProperty::PositionX, AnimationCurve::Linear(0.0F, 2.0F, 0.5F, 4.0F)}}});
+    AnimationClip clip;
+    clip.LengthSeconds = 0.5F;
+    clip.Tracks.push_back({"position.x", "", *ClipProperty::Parse("position.x"),
+                           AnimationCurve::Linear(0.0F, 2.0F, 0.5F, 4.0F)});
+    player.SetClip(clip);
     int finished = 0;
     player.Finished().Add([&] { ++finished; });
     player.Play();
