@@ -176,8 +176,10 @@ int ClipBindings::ChannelFor(const ClipTrack& track, GameObject& object, const s
             std::find_if(rotations.begin(), rotations.end(),
                          [&object](const RotationTarget& r) { return r.Object.Get() == &object; });
         if (target == rotations.end()) {
-            rotations.push_back(
-                {Ref<GameObject>(object), math::ToEulerDegrees(transform.LocalRotation()), {}});
+            RotationTarget added;
+            added.Object = Ref<GameObject>(object);
+            added.RestDegrees = math::ToEulerDegrees(transform.LocalRotation());
+            rotations.push_back(added);
             target = rotations.end() - 1;
         }
         target->Channels[property.Axis] = index;
