@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace engine {
 
 namespace {
@@ -134,6 +136,11 @@ AnimatorLayerDefinition ReadLayer(const Json& body, std::vector<std::string>& pr
 
 AnimatorController AnimatorController::FromJsonText(std::string_view text) {
     AnimatorController controller;
+    if (JsonNestsDeeperThan(text)) {
+        controller.Problems.emplace_back("animation controller: nested deeper than " +
+                                         std::to_string(MAX_JSON_DEPTH) + " levels");
+        return controller;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         controller.Problems.emplace_back("animation controller: not a JSON object");

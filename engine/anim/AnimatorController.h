@@ -22,7 +22,7 @@
 // Types: Float, Int, Bool, Trigger. Condition modes: If, IfNot (bool or trigger), Greater, Less
 // (float or int), Equals, NotEqual (int). A transition with neither conditions nor an exit time
 // waits for the end of its state (exit time 1). Parsing never throws: bad entries are listed in
-// `Problems` and skipped.
+// `Problems` and skipped; text nested too deeply is refused whole.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -172,6 +172,14 @@ TEST(AnimatorControllerJson, BadEntriesAreSkippedWithAProblemEach) {
     EXPECT_EQ(controller.Problems.size(), 6U);
 }
 
+TEST(AnimatorControllerJson, TextNestedTooDeeplyIsRefusedWhole) {
+    const std::string deep = R"({"layers": )" + std::string(300, '[') + std::string(300, ']') + "}";
+    const AnimatorController controller = AnimatorController::FromJsonText(deep);
+    EXPECT_TRUE(controller.Layers.empty());
+    ASSERT_EQ(controller.Problems.size(), 1U);
+    EXPECT_NE(controller.Problems[0].find("nested deeper than 256"), std::string::npos);
+}
+
 using AnimatorContentTest = testing::EngineFixture;
 
 TEST_F(AnimatorContentTest, SceneNamesItsControllerAssetAndAwakeLoadsIt) {
