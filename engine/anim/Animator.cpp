@@ -1,3 +1,5 @@
+// Animator, in this order: loading (the controller and its states' clips), parameters, layers
+// and states, transitions, and the frame (clip events, the pose, Advance).
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
@@ -273,6 +275,8 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     return true;
 }
 
+// ---- States and transitions ----
+
 int Animator::StateIndex(const AnimatorLayerDefinition& layer, std::string_view name) {
     for (std::size_t i = 0; i < layer.States.size(); ++i) {
         if (layer.States[i].Name == name) {
@@ -370,6 +374,8 @@ bool Animator::TryTransitions(LayerState& layer, int index) {
     }
     return false;
 }
+
+// ---- The frame ----
 
 void Animator::CollectEvents(const LayerState& layer, int state, float from, float to, bool fresh) {
     const int clip = layer.Clips[static_cast<std::size_t>(state)];

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -57,10 +58,10 @@ public:
     float Speed = 1.0F;
 
     // Replaces the controller: parameters take their defaults, layers enter their default state.
-    // The clips its states name are taken from `clips` by name, else read from the content's
+    // The clips its states name are taken from `namedClips` by name, else read from the content's
     // data assets, and bound to this object's tree (problems are logged, naming the clip's file).
     void SetController(AnimatorController controller,
-                       std::vector<std::pair<std::string, AnimationClip>> clips = {});
+                       std::vector<std::pair<std::string, AnimationClip>> namedClips = {});
     bool HasController() const { return !layers.empty() || !parameters.empty(); }
 
     // ---- Parameters ----
