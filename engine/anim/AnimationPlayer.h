@@ -4,7 +4,8 @@
 // looping clip starts over and any other one holds its last frame, stops and raises Finished.
 // The clip's events call their methods as their times pass, once per loop.
 //
-// Content names a clip by its data asset (ClipAsset, loaded and bound in Awake):
+// Content names a clip by its data asset (ClipAsset, loaded and bound in Awake; a clip that does
+// not read is an error naming its file, and nothing plays):
 //   {"length": 1, "loop": true,
 //    "tracks": [{"binding": "position.y", "curve": {"preset": "easeInOut", "end": [1, 0.5]}}]}
 #include <string>

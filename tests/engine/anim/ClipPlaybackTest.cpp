@@ -250,7 +250,8 @@ TEST_F(ClipPlayback, TransitionCrossFadesFromItsExitTime) {
                         "transitions": [{"from": "A", "to": "B", "exitTime": 0.5,
                                          "duration": 0.5}]}]})",
         {{"Low", R"({"tracks": [{"binding": "Arm:position.x",
-                     "curve": {"preset": "constant", "value": 0}}]})"},
+                     "curve": {"preset": "constant", "value": 0}},
+                    {"binding": "Arm:position.z", "curve": {"preset": "constant", "value": 4}}]})"},
          {"High", R"({"tracks": [{"binding": "Arm:position.x",
                       "curve": {"preset": "constant", "value": 10}}]})"}});
     Story story;
@@ -265,12 +266,16 @@ TEST_F(ClipPlayback, TransitionCrossFadesFromItsExitTime) {
         if (animator->IsInTransition(0)) {
             line += "->" + animator->GetNextStateInfo(0)->Name;
         }
-        story.push_back(line + " x=" + Fixed(ArmX()));
+        story.push_back(line + " x=" + Fixed(ArmX()) +
+                        " z=" + Fixed(arm->GetTransform().LocalPosition().z));
     }
-    EXPECT_EQ(story, (Story{"entered A on 0", "1: A x=0.00", "2: A x=0.00", "3: A x=0.00",
-                            "entered B on 0", "4: A->B x=0.00", "5: A->B x=2.50", "6: A->B x=5.00",
-                            "7: A->B x=7.50", "8: B x=10.00", "9: B x=10.00", "10: B x=10.00",
-                            "11: B x=10.00", "finished B", "12: B x=10.00", "13: B x=10.00"}));
+    // Only A drives z: during the fade B's share of it is the rest value, 0.
+    EXPECT_EQ(story, (Story{"entered A on 0", "1: A x=0.00 z=4.00", "2: A x=0.00 z=4.00",
+                            "3: A x=0.00 z=4.00", "entered B on 0", "4: A->B x=0.00 z=4.00",
+                            "5: A->B x=2.50 z=3.00", "6: A->B x=5.00 z=2.00",
+                            "7: A->B x=7.50 z=1.00", "8: B x=10.00 z=0.00", "9: B x=10.00 z=0.00",
+                            "10: B x=10.00 z=0.00", "11: B x=10.00 z=0.00", "finished B",
+                            "12: B x=10.00 z=0.00", "13: B x=10.00 z=0.00"}));
 }
 
 TEST_F(ClipPlayback, ClipEventsCallTheirMethodsOncePerLoop) {
