@@ -1,7 +1,6 @@
 #include "game/levels/LevelsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levels/ElevatorShaft.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
@@ -12,7 +11,7 @@ namespace Pim::Levels {
 
 void RegisterLevelsTypes(engine::TypeRegistry& types) {
     types.Register<SceneList, LevelManager, LoadingScreen, Utils::SceneChangeRequester,
-                   pim::LoadSceneAfterDuration, ElevatorShaft>();
+                   pim::LoadSceneAfterDuration>();
 }
 
 }  // namespace Pim::Levels
