@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/anim/AnimationCurveJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/Transform.h"
@@ -276,6 +277,17 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
         }
         case FieldKind::Struct:
             return ReadStruct(json, type, where, depth);
+        case FieldKind::Curve: {
+            if (json.is_null() && type.Optional) {
+                return Value();
+            }
+            AnimationCurveJsonResult curve = AnimationCurveFromJson(json);
+            if (!curve.Curve) {
+                Report(where, "not a curve: " + curve.Error);
+                return std::nullopt;
+            }
+            return Value(std::move(*curve.Curve));
+        }
         case FieldKind::Event:
             return ReadListeners(json, type.HookArgument, where, depth);
         case FieldKind::Any:
