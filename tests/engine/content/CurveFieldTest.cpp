@@ -1,5 +1,6 @@
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,37 @@ TEST_F(CurveFields, TheRegistryListsReadsAndWritesCurveFields) {
     }
     EXPECT_EQ(shaper.Shape, steep);
     EXPECT_EQ(shaper.Ease, std::optional<AnimationCurve>(steep));
+}
+
+// Whatever a few changed characters make of a scene full of curves, loading returns, and every
+// curve a field holds is either its default or one whose numbers are all finite.
+TEST_F(CurveFields, MangledCurvesNeverCrashAndNeverLeaveJunk) {
+    const std::string scene = BendWith(
+        R"("Shape": {"keys": [[0, 1, 0.5, -2], [2.5, 3e30], [1, -1e-30]]}, "Ease": null,
+           "Steps": [{"preset": "easeInOut", "start": [0, 1], "end": [2, -3]},
+                     {"preset": "constant", "value": 4}, {"keys": []}])");
+    std::mt19937 random(7);
+    const std::string alphabet = "{}[]\":,0123456789.-eE9 nul";
+    for (int i = 0; i < 400; ++i) {
+        std::string mangled = scene;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            mangled[random() % mangled.size()] = alphabet[random() % alphabet.size()];
+        }
+        SCOPED_TRACE(mangled);
+        Load(mangled);
+        while (GetEngine().Scenes().ActiveScene().RootCount() > 0) {
+            engine::GameObject& root = GetEngine().Scenes().ActiveScene().GetRoot(0);
+            for (const Shaper* shaper : root.GetComponents<Shaper>()) {
+                EXPECT_TRUE(engine::detail::IsFiniteCurve(shaper->Shape));
+                EXPECT_TRUE(!shaper->Ease || engine::detail::IsFiniteCurve(*shaper->Ease));
+                for (const AnimationCurve& step : shaper->Steps) {
+                    EXPECT_TRUE(engine::detail::IsFiniteCurve(step));
+                }
+            }
+            engine::DestroyImmediate(root);
+        }
+    }
 }
 
 TEST_F(CurveFields, CopiesKeepTheirCurves) {
