@@ -1,7 +1,8 @@
 #pragma once
 // A headless engine with the game's types registered and an audio service over the recording
 // back end. "Motor" has no random offsets, so the only random draws a clip makes with it are its
-// probability draws; "Rattle" draws a volume and a pitch offset per voice.
+// probability draws; "Rattle" draws a volume and a pitch offset per voice. The library is named as
+// the game's own is, after its data asset, "SoundGroups".
 #include <memory>
 #include <optional>
 
@@ -36,8 +37,11 @@ protected:
         auto made = std::make_unique<engine::audio::RecordingAudioBackend>();
         made->VoiceSeconds = 10.0;
         backend = made.get();
-        service = std::make_unique<engine::audio::AudioService>(
-            std::move(made), engine::audio::SoundLibrary::FromJsonText(GAME_LIBRARY));
+        engine::audio::SoundLibrary library =
+            engine::audio::SoundLibrary::FromJsonText(GAME_LIBRARY);
+        library.Name = "SoundGroups";
+        service =
+            std::make_unique<engine::audio::AudioService>(std::move(made), std::move(library));
         service->AttachTo(GetEngine());
         installed.emplace(*service);
     }
