@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameTime.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/IRenderOverlay.h"
 #include "engine/render/OffscreenTarget.h"
-#include "engine/render/RenderOverlay.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/math/Color.h"
 #include "engine/render/RenderTarget.h"
