@@ -197,6 +197,10 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
 
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = *root;
+    // The content's own shader programs when it has them (a test's small content has none).
+    if (std::error_code missing; std::filesystem::is_directory(*root / "shaders", missing)) {
+        renderSettings.ShaderFolder = *root / "shaders";
+    }
     parts.render = std::make_unique<engine::render::RenderSystem>(engine, std::move(target),
                                                                   std::move(renderSettings));
     runtime->render = parts.render.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Find.h"
@@ -98,6 +99,24 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     return Ray(ScreenToWorldPoint({screen.x, screen.y, NearClip}), GetTransform().Forward());
+}
+
+}  // namespace engine::render
+
+namespace engine::render {
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& transform = GetTransform();
+    // The camera looks along its +z; GL's view space looks along -z, so z flips.
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    const glm::mat4 turn = glm::mat4_cast(glm::inverse(transform.Rotation()));
+    return flip * turn * glm::translate(glm::mat4(1.0f), -transform.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix(const float aspect) const {
+    const float halfHeight = std::max(OrthographicSize, 1e-6f);
+    const float halfWidth = halfHeight * aspect;
+    return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, NearClip, FarClip);
 }
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -71,6 +72,13 @@ public:
     Ray ScreenPointToRay(const glm::vec3& screen) const {
         return ScreenPointToRay(glm::vec2(screen));
     }
+
+    // World to the camera's view space, GL conventions: x right, y up, looking along -z.
+    glm::mat4 ViewMatrix() const;
+    // View space to clip space for a viewport of width over height `aspect`: NearClip maps to
+    // depth -1, FarClip to +1. Through the viewport this lands every point on the pixel
+    // WorldToScreenPoint gives.
+    glm::mat4 ProjectionMatrix(float aspect) const;
 
     // The viewport as (x, y, width, height), as content writes it.
     glm::vec4 ViewportRect() const;
