@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <epoxy/gl.h>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine::render {
@@ -179,6 +182,11 @@ DrawCache::~DrawCache() {
     if (white != 0) {
         glDeleteTextures(1, &white);
     }
+    for (auto& [name, picture] : cameraPictures) {
+        glDeleteFramebuffers(1, &picture.FrameBuffer);
+        glDeleteRenderbuffers(1, &picture.Depth);
+        glDeleteTextures(1, &picture.Picture.Texture);
+    }
 
     atlases.clear();
     for (auto& [key, font] : fonts) {
@@ -221,6 +229,54 @@ TextureInfo DrawCache::Texture(const std::filesystem::path& path) {
     }
     textures.emplace(key, info);
     return info;
+}
+
+TextureInfo DrawCache::SpriteTexture(const std::string& path) {
+    if (const std::optional<std::string_view> name = RenderTextureName(path)) {
+        return RenderTexture(*name);
+    }
+    return Texture(contentRoot / path);
+}
+
+bool DrawCache::BindRenderTexture(const std::string& name, const glm::ivec2 wanted) {
+    const glm::ivec2 size = glm::clamp(wanted, glm::ivec2(1), glm::ivec2(4096));
+    CameraPicture& picture = cameraPictures[name];
+    if (picture.Broken) {
+        return false;
+    }
+    if (picture.FrameBuffer == 0 || picture.Picture.Size != size) {
+        if (picture.FrameBuffer == 0) {
+            glGenFramebuffers(1, &picture.FrameBuffer);
+            glGenRenderbuffers(1, &picture.Depth);
+            picture.Picture.Texture = MakeTexture(size.x, size.y, GL_RGBA, nullptr);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, picture.Picture.Texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        }
+        picture.Picture.Size = size;
+        picture.Picture.RowsFromBottom = true;
+        glBindRenderbuffer(GL_RENDERBUFFER, picture.Depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.FrameBuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               picture.Picture.Texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  picture.Depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("[Render] cannot make the camera picture '" + name + "'");
+            picture.Broken = true;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.FrameBuffer);
+    return true;
+}
+
+TextureInfo DrawCache::RenderTexture(const std::string_view name) const {
+    const auto found = cameraPictures.find(name);
+    return found != cameraPictures.end() && !found->second.Broken ? found->second.Picture
+                                                                  : TextureInfo{};
 }
 
 unsigned DrawCache::MaterialTexture(const std::string& relative) {

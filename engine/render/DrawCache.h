@@ -25,6 +25,8 @@ class ShaderProgram;
 struct TextureInfo {
     unsigned Texture = 0;
     glm::ivec2 Size{0};
+    // Its first row is the picture's bottom (a camera's picture), not its top (an image file).
+    bool RowsFromBottom = false;
 };
 
 // One glyph of a laid-out text: its rectangle in pixels from the text's upper-left corner (x
@@ -62,6 +64,14 @@ public:
 
     // The image file at `path` (PNG or any format SDL_image reads) as a texture.
     TextureInfo Texture(const std::filesystem::path& path);
+    // A sprite's picture: a camera's (RenderTexture.h) for "camera:<name>", else the image file
+    // at `path` under the content root.
+    TextureInfo SpriteTexture(const std::string& path);
+    // Binds the frame buffer of the camera picture `name`, made or resized to `size` (each side
+    // 1..4096) with a depth buffer; false (logged once) when GL cannot make it.
+    bool BindRenderTexture(const std::string& name, glm::ivec2 size);
+    // The picture a camera drew under `name`; texture 0 before any camera drew it.
+    TextureInfo RenderTexture(std::string_view name) const;
     // A material's texture: its path is relative to the content root. 0 when it cannot load.
     unsigned MaterialTexture(const std::string& relative);
     // A one-pixel white texture, for what is drawn in plain colour.
@@ -107,6 +117,13 @@ private:
     bool fontsReady = false;
     unsigned white = 0;
     std::map<std::string, TextureInfo> textures;
+    struct CameraPicture {
+        TextureInfo Picture;
+        unsigned FrameBuffer = 0;
+        unsigned Depth = 0;
+        bool Broken = false;
+    };
+    std::map<std::string, CameraPicture, std::less<>> cameraPictures;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::map<std::pair<std::string, int>, std::unique_ptr<Atlas>> atlases;
     std::map<std::tuple<std::string, int, std::string>, TextLayout> texts;  // font, size, text

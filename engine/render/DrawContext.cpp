@@ -91,7 +91,7 @@ const ShaderProgram* DrawContext::ProgramFor(const Material* material,
 }
 
 void DrawContext::FillConvex(const std::span<const glm::vec3> world, const Color& color) {
-    const ShaderProgram* program = cache.Program("sprite");
+    const ShaderProgram* program = cache.Program("shape");
     if (world.size() < 3 || program == nullptr) {
         return;
     }
@@ -111,7 +111,7 @@ void DrawContext::FillConvex(const std::span<const glm::vec3> world, const Color
 void DrawContext::FillTriangles(const std::span<const glm::vec3> world,
                                 const std::span<const int> triangleIndices,
                                 const std::span<const Color> colors, const Color& tint) {
-    const ShaderProgram* program = cache.Program("sprite");
+    const ShaderProgram* program = cache.Program("shape");
     if (program == nullptr) {
         return;
     }
@@ -136,15 +136,25 @@ void DrawContext::FillTriangles(const std::span<const glm::vec3> world,
     cache.Batch().Add(*program, 0, nullptr, vertices, indices);
 }
 
-void DrawContext::DrawTexture(const unsigned texture, const std::array<glm::vec3, 4>& corners,
+std::pair<glm::vec2, glm::vec2> UvCorners(const TextureInfo& texture, const glm::vec4& rect) {
+    const float left = rect.x;
+    const float right = rect.x + rect.z;
+    if (texture.RowsFromBottom) {
+        return {{left, rect.y + rect.w}, {right, rect.y}};
+    }
+    return {{left, 1.0f - rect.y - rect.w}, {right, 1.0f - rect.y}};
+}
+
+void DrawContext::DrawTexture(const TextureInfo& texture, const std::array<glm::vec3, 4>& corners,
                               const Color& tint, const Material* material) {
     const bool ownShader = material != nullptr && !material->Shader().empty();
     const ShaderProgram* program = ProgramFor(ownShader ? material : nullptr, "sprite");
     if (program == nullptr) {
         return;
     }
-    cache.Batch().AddQuad(*program, texture, ownShader ? material : nullptr, corners, ToBytes(tint),
-                          {0.0f, 0.0f}, {1.0f, 1.0f});
+    const auto [uvMin, uvMax] = UvCorners(texture, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    cache.Batch().AddQuad(*program, texture.Texture, ownShader ? material : nullptr, corners,
+                          ToBytes(tint), uvMin, uvMax);
 }
 
 void DrawContext::DrawQuads(const std::span<const WorldQuad> quads, const unsigned texture) {

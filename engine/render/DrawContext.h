@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/math/Color.h"
 #include "engine/render/QuadBatch.h"
@@ -20,6 +22,7 @@ class DrawCache;
 class Material;
 class ShaderProgram;
 struct TextLayout;
+struct TextureInfo;
 
 // A quad that faces the camera: its centre in world units, its width and height in world units,
 // its turn about the view direction (radians, counter-clockwise as the camera sees it) and its
@@ -88,8 +91,8 @@ public:
     // A whole texture over the quad of world corners: lower-left, lower-right, upper-right,
     // upper-left of the image. Drawn with `material`'s shader and uniforms when it names a
     // shader, else the sprite shader.
-    void DrawTexture(unsigned texture, const std::array<glm::vec3, 4>& corners, const Color& tint,
-                     const Material* material = nullptr);
+    void DrawTexture(const TextureInfo& texture, const std::array<glm::vec3, 4>& corners,
+                     const Color& tint, const Material* material = nullptr);
     // Camera-facing quads, each over the whole of `texture` (0 for plain colour), through the
     // particle shader, in the order given.
     void DrawQuads(std::span<const WorldQuad> quads, unsigned texture);
@@ -115,6 +118,11 @@ private:
 
 // A colour as the batch's vertex colour: each channel clamped to 0..1, then 0..255.
 std::array<std::uint8_t, 4> ToBytes(const Color& color);
+
+// The texture coordinates of the part of `texture` that `rect` names ((x, y, width, height) in
+// 0..1 of the picture from its lower-left corner), as QuadBatch::AddQuad takes them: its
+// upper-left corner, then its lower-right one.
+std::pair<glm::vec2, glm::vec2> UvCorners(const TextureInfo& texture, const glm::vec4& rect);
 
 // Adds the glyphs of `text` to `batch` with its upper-left corner at `origin`; `right` and
 // `down` are one pixel of the layout in the pass's units.

@@ -1,5 +1,6 @@
 #include "engine/render/QuadBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <epoxy/gl.h>
 
@@ -33,6 +34,9 @@ void QuadBatch::Add(const ShaderProgram& useProgram, const unsigned useTexture,
     }
     const auto first = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), added.begin(), added.end());
+    opaque = opaque && useTexture == 0 && useMaterial == nullptr &&
+             std::all_of(added.begin(), added.end(),
+                         [](const BatchVertex& vertex) { return vertex.Color[3] == 255; });
     for (const std::uint32_t index : addedIndices) {
         indices.push_back(first + index);
     }
@@ -57,6 +61,7 @@ void QuadBatch::Flush() {
     if (indices.empty() || program == nullptr) {
         vertices.clear();
         indices.clear();
+        opaque = true;
         return;
     }
     static const VertexLayout LAYOUT{sizeof(BatchVertex), offsetof(BatchVertex, Position),
@@ -74,12 +79,17 @@ void QuadBatch::Flush() {
         program->BindMaterial(
             *material, [this](const std::string& path) { return cache.MaterialTexture(path); }, 1);
     }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
     vertices.clear();
     indices.clear();
+    opaque = true;
 }
 
 }  // namespace engine::render

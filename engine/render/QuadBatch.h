@@ -63,6 +63,9 @@ private:
     const Material* material = nullptr;
     std::vector<BatchVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Whether everything added since the last draw is untextured and fully opaque, so the draw
+    // can skip blending (reading back every covered pixel).
+    bool opaque = true;
     StreamBuffers buffers;
     long drawCalls = 0;
 };

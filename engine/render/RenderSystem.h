@@ -17,7 +17,10 @@ class Engine;
 
 namespace engine::render {
 
+class Camera;
+class DrawCache;
 class IRenderOverlay;
+class Renderer;
 
 // The source tree's content/shaders, where the programs are unless a run says otherwise.
 std::filesystem::path DefaultShaderFolder();
@@ -51,7 +54,8 @@ enum class FrameDrawing {
 // cleared), then every active and enabled renderer of a layer in its culling mask whose depth
 // lies within the clip range: the opaque ones front to back with depth written, then the others
 // back to front (the order Renderer.h gives), depth-tested against the opaque ones. Overlays come
-// last, in screen space.
+// last, in screen space. Cameras with a TargetTexture draw into their pictures first, so the
+// screen's cameras and the overlays show this frame's pictures.
 //
 // At most one exists at a time (Current), which Screen and the cameras read the screen size
 // from. It adds itself to the engine's systems when made and removes itself when destroyed.
@@ -96,6 +100,9 @@ public:
 
 private:
     struct Entry;
+    // One camera's pass over a surface of `surface` pixels whose frame buffer is bound.
+    void DrawCamera(Camera& camera, DrawCache& cache, glm::ivec2 surface,
+                    const std::vector<Renderer*>& renderers);
 
     Engine& engine;
     std::unique_ptr<RenderTarget> target;

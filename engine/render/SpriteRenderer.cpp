@@ -29,7 +29,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     if (path.empty()) {
         return;
     }
-    const TextureInfo image = context.Cache().Texture(context.ContentPath(path));
+    const TextureInfo image = context.Cache().SpriteTexture(path);
     if (image.Texture == 0) {
         return;
     }
@@ -51,7 +51,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     };
     const std::array<glm::vec3, 4> corners{corner(-half.x, -half.y), corner(half.x, -half.y),
                                            corner(half.x, half.y), corner(-half.x, half.y)};
-    context.DrawTexture(image.Texture, corners, Tint(), SharedMaterial().get());
+    context.DrawTexture(image, corners, Tint(), SharedMaterial().get());
 }
 
 }  // namespace engine::render

@@ -61,9 +61,7 @@ TopDownRect PlaceText(const TopDownRect& box, const glm::ivec2& size, const Text
 }  // namespace
 
 UiOverlay::UiOverlay(render::RenderSystem& system)
-    : system(system),
-      contentRoot(system.Settings().ContentRoot),
-      fontFile(system.Settings().FontFile) {
+    : system(system), fontFile(system.Settings().FontFile) {
     system.AddOverlay(*this);
 }
 
@@ -102,9 +100,10 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
     const glm::ivec2 size = target.Size();
     SetUiScreenSize(glm::vec2(size));
     render::DrawCache& cache = target.Cache();
-    const render::ShaderProgram* plain = cache.Program("sprite");
+    const render::ShaderProgram* plain = cache.Program("shape");
+    const render::ShaderProgram* pictures = cache.Program("sprite");
     const render::ShaderProgram* lettering = cache.Program("text");
-    if (plain == nullptr || lettering == nullptr) {
+    if (plain == nullptr || pictures == nullptr || lettering == nullptr) {
         return;
     }
     render::QuadBatch& batch = cache.Batch();
@@ -148,10 +147,11 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
                               {1.0F, 1.0F});
                 break;
             case UiDrawCommand::Kind::Sprite: {
-                const render::TextureInfo texture = cache.Texture(contentRoot / command.SpritePath);
+                const render::TextureInfo texture = cache.SpriteTexture(command.SpritePath);
                 if (texture.Texture != 0) {
-                    batch.AddQuad(*plain, texture.Texture, nullptr, Corners(command.ScreenRect),
-                                  tint, {0.0F, 0.0F}, {1.0F, 1.0F});
+                    const auto [uvMin, uvMax] = render::UvCorners(texture, command.UvRect);
+                    batch.AddQuad(*pictures, texture.Texture, nullptr, Corners(command.ScreenRect),
+                                  tint, uvMin, uvMax);
                 }
                 break;
             }
