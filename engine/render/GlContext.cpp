@@ -18,7 +18,6 @@ public:
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
         eglDestroyContext(display, context);
-        eglTerminate(display);
     }
 
     bool MakeCurrent() override {
@@ -41,19 +40,34 @@ private:
     bool failureReported = false;
 };
 
+// The surfaceless display, initialised on first use; it stays initialised for the process:
+// terminating it unloads the driver, which then cannot say what it still holds, and the next
+// context would load it again.
 EGLDisplay SurfacelessDisplay() {
-    if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
-        return eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                        nullptr);
-    }
-    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    static const EGLDisplay display = [] {
+        if (!epoxy_has_egl()) {
+            return EGL_NO_DISPLAY;
+        }
+        EGLDisplay made = EGL_NO_DISPLAY;
+        if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+            made = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
+                                            nullptr);
+        } else {
+            made = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        }
+        EGLint major = 0;
+        EGLint minor = 0;
+        if (made == EGL_NO_DISPLAY || eglInitialize(made, &major, &minor) != EGL_TRUE) {
+            return EGL_NO_DISPLAY;
+        }
+        return made;
+    }();
+    return display;
 }
 
 std::shared_ptr<IGlContext> MakeHeadless() {
     EGLDisplay display = SurfacelessDisplay();
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) != EGL_TRUE) {
+    if (display == EGL_NO_DISPLAY) {
         Log::Error("[Render] no EGL display for headless drawing");
         return nullptr;
     }
@@ -71,7 +85,6 @@ std::shared_ptr<IGlContext> MakeHeadless() {
     if (context == EGL_NO_CONTEXT) {
         Log::Error("[Render] cannot make a headless GL ES 3 context (EGL error " +
                    std::to_string(eglGetError()) + ")");
-        eglTerminate(display);
         return nullptr;
     }
     auto made = std::make_shared<SurfacelessContext>(display, context);
@@ -82,6 +95,10 @@ std::shared_ptr<IGlContext> MakeHeadless() {
 }
 
 }  // namespace
+
+bool KeepGlDriverLoaded() {
+    return SurfacelessDisplay() != EGL_NO_DISPLAY;
+}
 
 std::shared_ptr<IGlContext> HeadlessGlContext() {
     static std::weak_ptr<IGlContext> shared;

@@ -18,4 +18,9 @@ public:
 // logged, when the machine offers no GL ES 3.
 std::shared_ptr<IGlContext> HeadlessGlContext();
 
+// Keeps the GL driver loaded for the rest of the process (the headless EGL display, initialised
+// once and never terminated), so a closed window does not unload the driver under the next
+// context and leak checkers can still read what the driver holds. False when there is no EGL.
+bool KeepGlDriverLoaded();
+
 }  // namespace engine::render

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
 
 namespace engine::render {
 
@@ -14,6 +15,7 @@ std::unique_ptr<WindowTarget> WindowTarget::Create(const WindowSettings& setting
     // Under X11, EGL rather than GLX, so every context of the process (windows and the headless
     // one) is reached through the same GL loader path.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    KeepGlDriverLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("[Render] no video: ") + SDL_GetError());
         return nullptr;

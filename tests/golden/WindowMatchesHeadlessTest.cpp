@@ -37,7 +37,9 @@ TEST_F(WindowMatchesHeadless, AFrameInAWindowHasTheHeadlessFramesPixels) {
             GTEST_SKIP() << "xvfb-run is not installed";
         }
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string command = std::string(UNDER_XVFB) + "=1 xvfb-run -a '" + self +
+        // Under the sanitizers, what the X11 driver's D-Bus keeps is not this program's leak.
+        const std::string command = std::string(UNDER_XVFB) + "=1 LSAN_OPTIONS=suppressions='" +
+                                    PIM_WINDOW_LEAK_SUPPRESSIONS + "' xvfb-run -a '" + self +
                                     "' --gtest_filter=WindowMatchesHeadless.* >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return;
