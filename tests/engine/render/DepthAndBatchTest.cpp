@@ -43,21 +43,13 @@ TEST_F(DepthAndBatch, AnOpaqueMeshHidesWhatLiesBehindItWhateverItsSortingOrder) 
     before.SortingOrder = -10;
     Step();
 
-    struct Row {
-        const char* name;
-        glm::vec2 world;
-        Pixel expected;
-    };
-    const Row rows[] = {
+    const ExpectedPixel rows[] = {
         {"the mesh over the farther rectangle", {1.0f, 0.0f}, testing::RED},
         {"the farther rectangle beside the mesh", {3.5f, 0.0f}, testing::BLUE},
         {"the nearer rectangle over the mesh", {-2.0f, -1.5f}, testing::GREEN},
         {"the mesh alone", {-1.0f, 1.0f}, testing::RED},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(At(row.world.x, row.world.y), row.expected);
-    }
+    ExpectPixels(rows);
 }
 
 // A translucent mesh is blended in the back-to-front pass, without writing depth, so what lies

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -62,6 +64,19 @@ protected:
     Pixel At(const float x, const float y) {
         return target->ReadPixel(static_cast<int>(100.0f + 10.0f * x),
                                  static_cast<int>(50.0f - 10.0f * y));
+    }
+
+    // A world point and the pixel it should show, for a table of such points.
+    struct ExpectedPixel {
+        const char* name;
+        glm::vec2 world;
+        Pixel expected;
+    };
+    void ExpectPixels(std::span<const ExpectedPixel> rows) {
+        for (const ExpectedPixel& row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(At(row.world.x, row.world.y), row.expected);
+        }
     }
 
     OffscreenTarget* target = nullptr;

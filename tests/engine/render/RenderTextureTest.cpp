@@ -36,12 +36,7 @@ protected:
 TEST_F(RenderTexture, ACameraDrawsIntoAPictureASpriteShowsUprightAndNotOnTheScreen) {
     Step();
 
-    struct Row {
-        const char* name;
-        glm::vec2 world;
-        Pixel expected;
-    };
-    const Row rows[] = {
+    const ExpectedPixel rows[] = {
         {"the picture's upper-left quarter", {-1.0f, 1.0f}, testing::RED},
         {"its upper-right quarter", {1.0f, 1.0f}, testing::BLUE},
         {"its lower-left quarter", {-1.0f, -1.0f}, testing::BLUE},
@@ -49,10 +44,7 @@ TEST_F(RenderTexture, ACameraDrawsIntoAPictureASpriteShowsUprightAndNotOnTheScre
          {5.0f, 0.0f},
          testing::BLACK},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(At(row.world.x, row.world.y), row.expected);
-    }
+    ExpectPixels(rows);
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
