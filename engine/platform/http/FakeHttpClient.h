@@ -62,8 +62,7 @@ public:
     bool ReleaseHeld(HttpResult result);
     std::size_t HeldCount() const { return held.size(); }
 
-    // Finishes the requests whose reply is due.
-    void Poll();
+    void Poll() override;
     std::size_t InFlightCount() const override { return due.size() + held.size(); }
 
     const std::vector<RecordedPost>& Posts() const { return posts; }

@@ -235,7 +235,7 @@ int Main(int argc, char** argv) {
     engine::platform::PlatformSettings platform;
     platform.InternetReachable = true;
     engine::platform::PlatformInfo info(platform);
-    engine::platform::PlatformInfo::SetCurrent(&info);
+    const engine::ServiceInstall installed(info);
     engine::TypeRegistry::Instance().Register<NumberedEvents>();
 
     app::AppOptions options;
