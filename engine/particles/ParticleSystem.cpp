@@ -117,7 +117,9 @@ void ParticleSystem::Simulate(const float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0f) {
         return;
     }
-    const int steps = static_cast<int>(std::ceil(seconds / MAX_SIMULATE_STEP_SECONDS));
+    const float wanted = std::ceil(seconds / MAX_SIMULATE_STEP_SECONDS);
+    const int steps = wanted < static_cast<float>(MAX_SIMULATE_STEPS) ? static_cast<int>(wanted)
+                                                                      : MAX_SIMULATE_STEPS;
     const float step = seconds / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         Advance(step);
@@ -131,7 +133,11 @@ void ParticleSystem::BeginEmitting() {
 }
 
 std::size_t ParticleSystem::Cap() const {
-    return static_cast<std::size_t>(std::max(MaxParticles, 0));
+    return static_cast<std::size_t>(std::clamp(MaxParticles, 0, PARTICLE_LIMIT));
+}
+
+std::size_t ParticleSystem::Room() const {
+    return Cap() - std::min(particles.size(), Cap());
 }
 
 void ParticleSystem::SetParticles(const std::span<const Particle> replacement) {
@@ -218,30 +224,29 @@ void ParticleSystem::Advance(const float seconds) {
 // on into the next one (looping) or not at all.
 void ParticleSystem::Emit(const float seconds) {
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
-    const float duration = std::max(Duration, MIN_DURATION_SECONDS);
-    const double rate = std::isfinite(RateOverTime) ? std::max(RateOverTime, 0.0f) : 0.0;
+    const float duration =
+        std::isnan(Duration) ? MIN_DURATION_SECONDS : std::max(Duration, MIN_DURATION_SECONDS);
     float done = 0.0f;
-    while (emitting && done < seconds) {
+    // A step over more cycles than MAX_CYCLES_PER_STEP emits only in its last ones, so a huge
+    // step ends; frames and Simulate's steps are far shorter than that.
+    const float walked = duration * static_cast<float>(MAX_CYCLES_PER_STEP);
+    if (Looping && seconds > walked) {
+        done = seconds - walked;
+        cycleSeconds = std::fmod(cycleSeconds + done, duration);
+        rateOwed = 0.0;
+    }
+    // Nothing emitted before the step's last longest lifetime is still alive at its end, so
+    // spans before that only move the cycle on.
+    const float longest = std::max(StartLifetime.Min, StartLifetime.Max);
+    const float lastUseful = std::isfinite(longest) ? seconds - longest : 0.0f;
+    for (int spans = 0; emitting && done < seconds && spans <= MAX_CYCLES_PER_STEP + 1; ++spans) {
         const float span = std::min(seconds - done, duration - cycleSeconds);
         const float spanStart = cycleSeconds;
         const float spanEnd = cycleSeconds + span;
-        // The n-th particle the rate owes in this span is due once it owes n.
-        const double owedBefore = rateOwed;
-        const double owedAfter = owedBefore + rate * static_cast<double>(span);
-        const auto due = static_cast<int>(std::floor(owedAfter + OWED_TOLERANCE));
-        for (int n = 1; n <= due; ++n) {
-            const double dueAfter = (static_cast<double>(n) - owedBefore) / rate;
-            const float emittedAt = done + static_cast<float>(std::max(dueAfter, 0.0));
-            EmitOne(seconds - emittedAt, toWorld);
-        }
-        rateOwed = std::max(owedAfter - due, 0.0);
-        for (const ParticleBurst& burst : Bursts) {
-            if (burst.Time >= spanStart && burst.Time < spanEnd) {
-                const float emittedAt = done + (burst.Time - spanStart);
-                for (int i = 0; i < burst.Count; ++i) {
-                    EmitOne(seconds - emittedAt, toWorld);
-                }
-            }
+        if (done + span >= lastUseful) {
+            EmitSpan(spanStart, span, done, seconds, toWorld);
+        } else {
+            rateOwed = 0.0;
         }
         done += span;
         cycleSeconds = spanEnd;
@@ -252,8 +257,36 @@ void ParticleSystem::Emit(const float seconds) {
     }
 }
 
+// The n-th particle the rate owes in the span is due once it owes n. Those that find no room are
+// dropped (counting only as many as there is room for keeps a huge rate from looping on).
+void ParticleSystem::EmitSpan(const float spanStart, const float span, const float done,
+                              const float seconds, const glm::mat4& toWorld) {
+    const double rate = std::isfinite(RateOverTime) ? std::max(RateOverTime, 0.0f) : 0.0;
+    const float spanEnd = spanStart + span;
+    const double owedBefore = rateOwed;
+    const double owedAfter = owedBefore + rate * static_cast<double>(span);
+    const double due = std::floor(owedAfter + OWED_TOLERANCE);
+    const auto emitted = static_cast<std::size_t>(std::min(due, static_cast<double>(Room())));
+    for (std::size_t n = 1; n <= emitted; ++n) {
+        const double dueAfter = (static_cast<double>(n) - owedBefore) / rate;
+        const float emittedAt = done + static_cast<float>(std::max(dueAfter, 0.0));
+        EmitOne(seconds - emittedAt, toWorld);
+    }
+    rateOwed = std::max(owedAfter - due, 0.0);
+    for (const ParticleBurst& burst : Bursts) {
+        if (burst.Time >= spanStart && burst.Time < spanEnd) {
+            const float emittedAt = done + (burst.Time - spanStart);
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(std::max(burst.Count, 0)), Room());
+            for (std::size_t i = 0; i < count; ++i) {
+                EmitOne(seconds - emittedAt, toWorld);
+            }
+        }
+    }
+}
+
 void ParticleSystem::EmitOne(const float ageSeconds, const glm::mat4& toWorld) {
-    if (particles.size() >= Cap()) {
+    if (Room() == 0) {
         return;
     }
     const Emission start = SampleEmitterShape(Shape, random);

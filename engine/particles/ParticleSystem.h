@@ -53,10 +53,11 @@ class ParticleSystem final : public render::Renderer {
 public:
     PIM_REFLECTABLE(ParticleSystem);
 
-    // Seconds per emission cycle (at least MIN_DURATION_SECONDS).
+    // Seconds per emission cycle (at least MIN_DURATION_SECONDS; NaN reads as that).
     float Duration = 5.0f;
     bool Looping = true;
     bool PlayOnAwake = true;
+    // 0 (or less) holds none; at most PARTICLE_LIMIT.
     int MaxParticles = 1000;
     std::uint32_t RandomSeed = 0;
     SimulationSpace Space = SimulationSpace::Local;
@@ -87,8 +88,15 @@ public:
     ColorCurve ColorOverLifetime;
 
     static constexpr float MIN_DURATION_SECONDS = 0.01f;
-    // Simulate advances in steps of at most this many seconds.
+    // MaxParticles above this holds this many.
+    static constexpr int PARTICLE_LIMIT = 100000;
+    // Simulate advances in steps of at most this many seconds, and in at most this many steps
+    // (longer ones beyond that).
     static constexpr float MAX_SIMULATE_STEP_SECONDS = 1.0f / 30.0f;
+    static constexpr int MAX_SIMULATE_STEPS = 10000;
+    // One step walks through at most this many emission cycles: a longer step emits in its last
+    // ones only.
+    static constexpr int MAX_CYCLES_PER_STEP = 100;
 
     void Play();
     void Stop(StopBehavior behavior);
@@ -99,7 +107,7 @@ public:
     void Pause();
     // Removes every particle; emitting goes on as it was.
     void Clear();
-    // Advances by `seconds` (in steps of at most MAX_SIMULATE_STEP_SECONDS), emitting only while
+    // Advances by `seconds` (in steps of MAX_SIMULATE_STEP_SECONDS at most), emitting only while
     // the system emits, paused or not; the play state changes only as the steps make it. A
     // negative or non-finite time does nothing.
     void Simulate(float seconds);
@@ -140,9 +148,14 @@ private:
     void Advance(float seconds);
     // Emits what falls into a step of `seconds`; each new particle is aged to the step's end.
     void Emit(float seconds);
+    // Emits what falls into `span` seconds of the cycle from `spanStart`, which begin `done`
+    // seconds into a step of `seconds`.
+    void EmitSpan(float spanStart, float span, float done, float seconds, const glm::mat4& toWorld);
     void EmitOne(float ageSeconds, const glm::mat4& toWorld);
     void Move(Particle& particle, float seconds) const;
     std::size_t Cap() const;
+    // How many more particles the cap allows.
+    std::size_t Room() const;
 
     std::vector<Particle> particles;
     RandomGenerator random;

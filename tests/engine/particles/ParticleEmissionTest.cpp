@@ -204,6 +204,11 @@ TEST_F(ParticleEmission, SimulateAdvancesLikeFramesInAnyState) {
     }
     EXPECT_EQ(simulated.ParticleCount(), 10U);
     EXPECT_NEAR(simulated.Particles()[0].Age, 0.65f, 1e-4f);
+
+    // Ends, in a bounded number of long steps, holding what a second of emission gives: about
+    // ten of the rate (times that far out are coarse) and the burst's three at most.
+    simulated.Simulate(1e12f);
+    EXPECT_LE(simulated.ParticleCount(), 15U);
 }
 
 TEST_F(ParticleEmission, SimulateOfAStoppedSystemOnlyAgesWhatIsOut) {
@@ -272,6 +277,68 @@ TEST_F(ParticleEmission, MaxParticlesDropsNewOnesUntilRoomIsMade) {
     system.MaxParticles = -1;
     Step(30);
     EXPECT_EQ(system.ParticleCount(), 3U) << "a negative cap holds no new ones";
+}
+
+TEST_F(ParticleEmission, OutlandishSettingsStayBounded) {
+    struct Row {
+        std::string name;
+        std::function<void(ParticleSystem&)> set;
+        std::size_t expected;
+        bool emitting;
+    };
+    const std::vector<Row> rows = {
+        {"a rate past any count fills to the cap",
+         [](ParticleSystem& s) {
+             s.RateOverTime = 1e30f;
+             s.MaxParticles = 50;
+         },
+         50, true},
+        {"a burst of billions fills to the cap",
+         [](ParticleSystem& s) {
+             s.Bursts = {{0.0f, 2147483647}};
+             s.MaxParticles = 50;
+         },
+         50, true},
+        {"a cap past the limit holds the limit",
+         [](ParticleSystem& s) {
+             s.Bursts = {{0.0f, ParticleSystem::PARTICLE_LIMIT * 2}};
+             s.MaxParticles = 2147483647;
+         },
+         ParticleSystem::PARTICLE_LIMIT, true},
+        {"a negative burst emits nothing",
+         [](ParticleSystem& s) {
+             s.Bursts = {{0.0f, -5}};
+         },
+         0, true},
+        {"a NaN duration is the shortest cycle",
+         [](ParticleSystem& s) {
+             s.Duration = std::nanf("");
+             s.Looping = false;
+             s.Bursts = {{0.0f, 1}};
+         },
+         1, false},
+        {"a NaN burst time never fires",
+         [](ParticleSystem& s) {
+             s.Bursts = {{std::nanf(""), 4}};
+         },
+         0, true},
+        {"a NaN lifetime dies at birth",
+         [](ParticleSystem& s) {
+             s.StartLifetime = RandomRange::Constant(std::nanf(""));
+             s.Bursts = {{0.0f, 4}};
+         },
+         0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ParticleSystem& system = MakeSystem(row.name);
+        row.set(system);
+        system.Play();
+        Step();
+        EXPECT_EQ(system.ParticleCount(), row.expected);
+        EXPECT_EQ(system.IsEmitting(), row.emitting);
+        system.GetGameObject().SetActive(false);
+    }
 }
 
 TEST_F(ParticleEmission, WrittenParticlesAreWhatTheNextStepMoves) {
