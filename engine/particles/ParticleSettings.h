@@ -85,4 +85,7 @@ enum class StopBehavior {
     StopEmittingAndClear,  // they go at once
 };
 
+// Whether a call on a particle system also reaches the systems on the objects below it.
+enum class ParticleChildren { Exclude, Include };
+
 }  // namespace engine::particles

@@ -113,9 +113,16 @@ void ParticleSystem::Clear() {
     }
 }
 
-void ParticleSystem::Simulate(const float seconds) {
+void ParticleSystem::Simulate(const float seconds, const ParticleChildren children) {
     if (!std::isfinite(seconds) || seconds <= 0.0f) {
         return;
+    }
+    if (children == ParticleChildren::Include) {
+        for (ParticleSystem* below : GetGameObject().GetComponentsInChildren<ParticleSystem>()) {
+            if (below != this) {
+                below->Simulate(seconds);
+            }
+        }
     }
     const float wanted = std::ceil(seconds / MAX_SIMULATE_STEP_SECONDS);
     const int steps = wanted < static_cast<float>(MAX_SIMULATE_STEPS) ? static_cast<int>(wanted)

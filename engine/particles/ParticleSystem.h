@@ -105,18 +105,21 @@ public:
     // Stop(StopBehavior::StopEmittingAndClear), for scene events.
     void StopAndClear();
     void Pause();
-    // Removes every particle; emitting goes on as it was.
+    // Removes every particle; emitting goes on as it was (a system that no longer emits stops
+    // playing with it).
     void Clear();
-    // Advances by `seconds` (in steps of MAX_SIMULATE_STEP_SECONDS at most), emitting only while
-    // the system emits, paused or not; the play state changes only as the steps make it. A
-    // negative or non-finite time does nothing.
-    void Simulate(float seconds);
+    // Advances by `seconds` (in steps of MAX_SIMULATE_STEP_SECONDS at most, and in no more than
+    // MAX_SIMULATE_STEPS of them), emitting only while the system emits, paused or not; the play
+    // state changes only as the steps make it. A negative or non-finite time does nothing. With
+    // ParticleChildren::Include the systems on the active objects below this one advance as well.
+    void Simulate(float seconds, ParticleChildren children = ParticleChildren::Exclude);
 
     bool IsPlaying() const { return playing && !paused; }
     bool IsPaused() const { return paused; }
     bool IsEmitting() const { return emitting; }
 
-    // The live particles, oldest first; they may be changed in place.
+    // The live particles, in the order of the steps that emitted them (older steps first); they
+    // may be changed in place.
     std::span<Particle> Particles() { return particles; }
     std::span<const Particle> Particles() const { return particles; }
     std::size_t ParticleCount() const { return particles.size(); }

@@ -19,6 +19,9 @@ void RegisterParticleTypes(TypeRegistry& types) {
         "engine.particles.StopBehavior",
         {{"StopEmitting", StopBehavior::StopEmitting},
          {"StopEmittingAndClear", StopBehavior::StopEmittingAndClear}});
+    types.RegisterEnum<ParticleChildren>(
+        "engine.particles.ParticleChildren",
+        {{"Exclude", ParticleChildren::Exclude}, {"Include", ParticleChildren::Include}});
     types.Register<RandomRange, RandomColor, ParticleBurst, ParticleColorKey, EmitterShape,
                    ParticleSystem>();
 }

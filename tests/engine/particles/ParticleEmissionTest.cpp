@@ -226,6 +226,38 @@ TEST_F(ParticleEmission, SimulateOfAStoppedSystemOnlyAgesWhatIsOut) {
     EXPECT_FALSE(system.IsPlaying());
 }
 
+TEST_F(ParticleEmission, SimulateReachesTheSystemsBelowWhenAsked) {
+    struct Row {
+        std::string name;
+        ParticleChildren children;
+        std::size_t parentCount;
+        std::size_t childCount;
+        std::size_t inactiveCount;
+    };
+    const std::vector<Row> rows = {
+        {"this one only", ParticleChildren::Exclude, 2, 0, 0},
+        {"and the active ones below", ParticleChildren::Include, 2, 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ParticleSystem& parent = MakeSystem(row.name);
+        ParticleSystem& child = MakeSystem("Child");
+        ParticleSystem& inactive = MakeSystem("Inactive");
+        child.GetTransform().SetParent(&parent.GetTransform());
+        inactive.GetTransform().SetParent(&child.GetTransform());
+        for (ParticleSystem* system : {&parent, &child, &inactive}) {
+            system->Bursts = {{0.0f, 2}};
+            system->Play();
+        }
+        inactive.GetGameObject().SetActive(false);
+        parent.Simulate(0.1f, row.children);
+        EXPECT_EQ(parent.ParticleCount(), row.parentCount);
+        EXPECT_EQ(child.ParticleCount(), row.childCount);
+        EXPECT_EQ(inactive.ParticleCount(), row.inactiveCount);
+        parent.GetGameObject().SetActive(false);
+    }
+}
+
 TEST_F(ParticleEmission, SeedsRepeatAndDiffer) {
     const auto particlesOf = [&](const std::uint32_t seed) {
         ParticleSystem& system = MakeSystem("Seed " + std::to_string(seed));
