@@ -85,7 +85,7 @@ public:
     ILogSink& LogSink() { return *logSink; }
     void SetLogSink(std::unique_ptr<ILogSink> sink);
 
-    // Systems plugged into the frame (see EngineSystem.h). Adding one twice has no effect.
+    // Systems plugged into the frame (see IEngineSystem.h). Adding one twice has no effect.
     void AddSystem(IEngineSystem& system);
     void RemoveSystem(IEngineSystem& system);
 

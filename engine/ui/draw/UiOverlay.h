@@ -35,7 +35,6 @@ public:
 
 private:
     render::RenderSystem& system;
-    std::filesystem::path contentRoot;
     std::filesystem::path fontFile;
     // The target whose font cache measures texts, once a frame was drawn.
     render::RenderTarget* measuring = nullptr;
