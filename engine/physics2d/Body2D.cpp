@@ -14,8 +14,8 @@ namespace engine::physics2d {
 
 using detail::DEGREES_PER_RADIAN;
 using detail::Finite;
-using detail::Refused;
 using detail::RADIANS_PER_DEGREE;
+using detail::Refused;
 using detail::ToB2;
 using detail::ToGlm;
 
@@ -37,8 +37,7 @@ PIM_REFLECT(Body2D, "engine.physics2d.Body2D",
                 .Property("AllowSleep", &Body2D::AllowSleep, &Body2D::SetAllowSleep)
                 .Property("Velocity", &Body2D::Velocity, &Body2D::SetVelocity)
                 .Tooltip("metres per second")
-                .Property("AngularVelocity", &Body2D::AngularVelocity,
-                          &Body2D::SetAngularVelocity)
+                .Property("AngularVelocity", &Body2D::AngularVelocity, &Body2D::SetAngularVelocity)
                 .Tooltip("degrees per second")
                 .Method("WakeUp", &Body2D::WakeUp)
                 .Method("Sleep", &Body2D::Sleep)
@@ -59,7 +58,6 @@ b2BodyType ToB2(BodyType2D type) {
     }
     return b2_dynamicBody;
 }
-
 
 }  // namespace
 
@@ -227,6 +225,10 @@ void Body2D::SetMass(float kilograms) {
 }
 
 glm::vec2 Body2D::CenterOfMass() const {
+    // Box2D keeps no centre for bodies that are not dynamic; the one set stays ours.
+    if (customCenter) {
+        return center;
+    }
     return body != nullptr ? ToGlm(body->GetLocalCenter()) : center;
 }
 
@@ -249,9 +251,9 @@ glm::vec2 Body2D::WorldCenterOfMass() const {
 }
 
 float Body2D::Inertia() const {
-    return body != nullptr ? body->GetInertia() - body->GetMass() * glm::dot(CenterOfMass(),
-                                                                            CenterOfMass())
-                           : 0.0F;
+    return body != nullptr
+               ? body->GetInertia() - body->GetMass() * glm::dot(CenterOfMass(), CenterOfMass())
+               : 0.0F;
 }
 
 void Body2D::SetGravityScale(float scale) {
@@ -449,9 +451,8 @@ bool Body2D::IsTouchingLayers(std::uint32_t layerMask) const {
         if (!contact->IsTouching()) {
             continue;
         }
-        const b2Fixture* other = contact->GetFixtureA()->GetBody() == body
-                                     ? contact->GetFixtureB()
-                                     : contact->GetFixtureA();
+        const b2Fixture* other = contact->GetFixtureA()->GetBody() == body ? contact->GetFixtureB()
+                                                                           : contact->GetFixtureA();
         const Collider2D* collider = detail::ColliderOf(*other);
         if (collider == nullptr) {
             continue;

@@ -63,11 +63,7 @@ PIM_REFLECT(EdgeCollider2D, "engine.physics2d.EdgeCollider2D",
                 .Property("Points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
                 .Tooltip("chain, local units"));
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 Collider2D::Collider2D() = default;
 
@@ -269,8 +265,7 @@ bool Collider2D::IsTouchingLayers(std::uint32_t layerMask) const {
     if (owner == nullptr) {
         return false;
     }
-    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr;
-         edge = edge->next) {
+    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr; edge = edge->next) {
         const b2Contact* contact = edge->contact;
         if (!contact->IsTouching()) {
             continue;
@@ -294,8 +289,7 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
     if (owner == nullptr) {
         return false;
     }
-    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr;
-         edge = edge->next) {
+    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr; edge = edge->next) {
         const b2Contact* contact = edge->contact;
         if (!contact->IsTouching()) {
             continue;
@@ -327,8 +321,8 @@ void BoxCollider2D::SetSize(glm::vec2 value) {
 
 void BoxCollider2D::MakeShape(detail::ShapeBuilder& shape) const {
     const glm::vec2 half = size * 0.5F;
-    const glm::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y},
-                                  {-half.x, half.y}};
+    const glm::vec2 corners[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     shape.AddConvex(corners);
 }
 

@@ -89,7 +89,7 @@ private:
     PhysicsWorld2D* world = nullptr;
     std::uint32_t serial = 0;
     std::vector<b2Fixture*> fixtures;
-    Body2D* body = nullptr;      // the body it is attached to, or null
+    Body2D* body = nullptr;        // the body it is attached to, or null
     b2Body* staticBody = nullptr;  // its own static body when it has no Body2D
     SurfaceEffector2D* effector = nullptr;
     glm::vec2 syncedPosition{0.0F, 0.0F};

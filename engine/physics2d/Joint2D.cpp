@@ -14,8 +14,8 @@ namespace engine::physics2d {
 
 using detail::DEGREES_PER_RADIAN;
 using detail::Finite;
-using detail::Refused;
 using detail::RADIANS_PER_DEGREE;
+using detail::Refused;
 using detail::ToB2;
 using detail::ToGlm;
 
@@ -99,7 +99,6 @@ PIM_REFLECT(TargetJoint2D, "engine.physics2d.TargetJoint2D",
                           &TargetJoint2D::SetDampingRatio));
 
 namespace {
-
 
 JointLimitState2D StateOf(bool useLimits, float value, float lower, float upper, float slop) {
     if (!useLimits) {
@@ -316,21 +315,21 @@ void HingeJoint2D::SetLimits(JointLimits2D value) {
 }
 
 float HingeJoint2D::JointAngle() const {
-    return joint != nullptr ? static_cast<b2RevoluteJoint*>(joint)->GetJointAngle() *
-                                  DEGREES_PER_RADIAN
-                            : 0.0F;
+    return joint != nullptr
+               ? static_cast<b2RevoluteJoint*>(joint)->GetJointAngle() * DEGREES_PER_RADIAN
+               : 0.0F;
 }
 
 float HingeJoint2D::JointSpeed() const {
-    return joint != nullptr ? static_cast<b2RevoluteJoint*>(joint)->GetJointSpeed() *
-                                  DEGREES_PER_RADIAN
-                            : 0.0F;
+    return joint != nullptr
+               ? static_cast<b2RevoluteJoint*>(joint)->GetJointSpeed() * DEGREES_PER_RADIAN
+               : 0.0F;
 }
 
 float HingeJoint2D::ReferenceAngle() const {
-    return joint != nullptr ? static_cast<b2RevoluteJoint*>(joint)->GetReferenceAngle() *
-                                  DEGREES_PER_RADIAN
-                            : 0.0F;
+    return joint != nullptr
+               ? static_cast<b2RevoluteJoint*>(joint)->GetReferenceAngle() * DEGREES_PER_RADIAN
+               : 0.0F;
 }
 
 JointLimitState2D HingeJoint2D::LimitState() const {
@@ -410,9 +409,9 @@ void WheelJoint2D::SetSuspension(JointSuspension2D value) {
 }
 
 float WheelJoint2D::JointSpeed() const {
-    return joint != nullptr ? static_cast<b2WheelJoint*>(joint)->GetJointAngularSpeed() *
-                                  DEGREES_PER_RADIAN
-                            : 0.0F;
+    return joint != nullptr
+               ? static_cast<b2WheelJoint*>(joint)->GetJointAngularSpeed() * DEGREES_PER_RADIAN
+               : 0.0F;
 }
 
 float WheelJoint2D::JointTranslation() const {
@@ -491,8 +490,7 @@ void SliderJoint2D::SetLimits(JointLimits2D value) {
 }
 
 float SliderJoint2D::JointTranslation() const {
-    return joint != nullptr ? static_cast<b2PrismaticJoint*>(joint)->GetJointTranslation()
-                            : 0.0F;
+    return joint != nullptr ? static_cast<b2PrismaticJoint*>(joint)->GetJointTranslation() : 0.0F;
 }
 
 float SliderJoint2D::JointSpeed() const {
@@ -505,6 +503,10 @@ JointLimitState2D SliderJoint2D::LimitState() const {
 }
 
 // ---- Spring ----
+
+SpringJoint2D::SpringJoint2D() {
+    SetAutoConfigureConnectedAnchor(false);
+}
 
 b2Joint* SpringJoint2D::Create(b2World& into, b2Body& a, b2Body& b, glm::vec2 localAnchorA,
                                glm::vec2 localAnchorB) {

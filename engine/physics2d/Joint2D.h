@@ -17,10 +17,10 @@ namespace engine::physics2d {
 // translation each time it is read: at a limit means within Box2D's tolerance of it (2 degrees,
 // 5 millimetres).
 enum class JointLimitState2D {
-    Inactive,      // limits off, or between them
-    LowerLimit,    // at or below the lower limit
-    UpperLimit,    // at or above the upper limit
-    EqualLimits,   // the limits are (nearly) equal
+    Inactive,     // limits off, or between them
+    LowerLimit,   // at or below the lower limit
+    UpperLimit,   // at or above the upper limit
+    EqualLimits,  // the limits are (nearly) equal
 };
 
 // A motor: the speed it drives at and the most torque (or, for a slider, force) it may use.
@@ -221,6 +221,11 @@ private:
 class SpringJoint2D final : public Joint2D {
 public:
     PIM_REFLECTABLE(SpringJoint2D);
+
+    // A spring reaches from its anchor to the connected body's origin (ConnectedAnchor 0, 0):
+    // taking the connected anchor from Anchor's world position, as a hinge does, would put both
+    // ends at one point and leave a spring of no length.
+    SpringJoint2D();
 
     float Distance() const;
     void SetDistance(float metres);

@@ -13,9 +13,9 @@ void RegisterPhysics2DTypes(TypeRegistry& types) {
                                    {{"Dynamic", BodyType2D::Dynamic},
                                     {"Kinematic", BodyType2D::Kinematic},
                                     {"Static", BodyType2D::Static}});
-    types.RegisterEnum<ForceMode2D>("engine.physics2d.ForceMode2D",
-                                    {{"Force", ForceMode2D::Force},
-                                     {"Impulse", ForceMode2D::Impulse}});
+    types.RegisterEnum<ForceMode2D>(
+        "engine.physics2d.ForceMode2D",
+        {{"Force", ForceMode2D::Force}, {"Impulse", ForceMode2D::Impulse}});
     types.RegisterEnum<CapsuleDirection2D>("engine.physics2d.CapsuleDirection2D",
                                            {{"Vertical", CapsuleDirection2D::Vertical},
                                             {"Horizontal", CapsuleDirection2D::Horizontal}});

@@ -346,10 +346,10 @@ void AppendPoints(b2Contact& contact, const Collider2D& receiver,
     b2WorldManifold world;
     contact.GetWorldManifold(&world);
     const bool receiverIsA = ColliderOf(*contact.GetFixtureA()) == &receiver;
-    const b2Body* own = receiverIsA ? contact.GetFixtureA()->GetBody()
-                                    : contact.GetFixtureB()->GetBody();
-    const b2Body* other = receiverIsA ? contact.GetFixtureB()->GetBody()
-                                      : contact.GetFixtureA()->GetBody();
+    const b2Body* own =
+        receiverIsA ? contact.GetFixtureA()->GetBody() : contact.GetFixtureB()->GetBody();
+    const b2Body* other =
+        receiverIsA ? contact.GetFixtureB()->GetBody() : contact.GetFixtureA()->GetBody();
     // Box2D's normal points from fixture A to fixture B.
     const glm::vec2 normal = receiverIsA ? -ToGlm(world.normal) : ToGlm(world.normal);
     for (int32 i = 0; i < manifold->pointCount; ++i) {
@@ -392,8 +392,8 @@ void PhysicsWorld2D::Began(b2Contact& contact) {
     }
     Pair& pair = pairs[at->second];
     pair.Contacts.push_back(&contact);
-    pair.Trigger = pair.Trigger || contact.GetFixtureA()->IsSensor() ||
-                   contact.GetFixtureB()->IsSensor();
+    pair.Trigger =
+        pair.Trigger || contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
     if (!pair.Reported) {
         if (!pair.Trigger) {
             AppendPoints(contact, *pair.A, pair.EnterPoints);
@@ -469,6 +469,10 @@ void PhysicsWorld2D::CollectNotices() {
     }
 }
 
+int PhysicsWorld2D::TouchingPairCount() const {
+    return static_cast<int>(pairs.size());
+}
+
 void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
     std::vector<Notice> exits;
     std::size_t i = 0;
@@ -534,55 +538,57 @@ void PhysicsWorld2D::Deliver(std::vector<Notice>& list) {
             Body2D* ownBody = own->AttachedBody();
             GameObject* bodyObject = ownBody != nullptr ? &ownBody->GetGameObject() : nullptr;
             if (notice.Trigger) {
-                CallComponents(own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
-                               [&](Component& component) {
-                                   Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
-                                   if (still == nullptr) {
-                                       return;
-                                   }
-                                   switch (notice.What) {
-                                       case Notice::Kind::Enter:
-                                           engine::detail::ContactCalls::TriggerEnter2D(component, *still);
-                                           break;
-                                       case Notice::Kind::Stay:
-                                           engine::detail::ContactCalls::TriggerStay2D(component, *still);
-                                           break;
-                                       case Notice::Kind::Exit:
-                                           engine::detail::ContactCalls::TriggerExit2D(component, *still);
-                                           break;
-                                   }
-                               });
+                CallComponents(
+                    own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
+                    [&](Component& component) {
+                        Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
+                        if (still == nullptr) {
+                            return;
+                        }
+                        switch (notice.What) {
+                            case Notice::Kind::Enter:
+                                engine::detail::ContactCalls::TriggerEnter2D(component, *still);
+                                break;
+                            case Notice::Kind::Stay:
+                                engine::detail::ContactCalls::TriggerStay2D(component, *still);
+                                break;
+                            case Notice::Kind::Exit:
+                                engine::detail::ContactCalls::TriggerExit2D(component, *still);
+                                break;
+                        }
+                    });
                 continue;
             }
             std::optional<Collision2D> collision;
-            CallComponents(own->GetGameObject(), bodyObject, ContactHook::Collision2D,
-                           [&](Component& component) {
-                               if (!collision) {
-                                   collision.emplace();
-                                   collision->ownCollider = Ref<Collider2D>(own);
-                                   collision->ownBody = Ref<Body2D>(ownBody);
-                                   collision->otherCollider = Ref<Collider2D>(other);
-                                   collision->otherBody = Ref<Body2D>(other->AttachedBody());
-                                   const float sign = side == 0 ? 1.0F : -1.0F;
-                                   collision->relativeVelocity = sign * notice.Velocity;
-                                   collision->contacts = notice.Points;
-                                   for (ContactPoint2D& point : collision->contacts) {
-                                       point.Normal *= sign;
-                                       point.RelativeVelocity *= sign;
-                                   }
-                               }
-                               switch (notice.What) {
-                                   case Notice::Kind::Enter:
-                                       engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
-                                       break;
-                                   case Notice::Kind::Stay:
-                                       engine::detail::ContactCalls::CollisionStay2D(component, *collision);
-                                       break;
-                                   case Notice::Kind::Exit:
-                                       engine::detail::ContactCalls::CollisionExit2D(component, *collision);
-                                       break;
-                               }
-                           });
+            CallComponents(
+                own->GetGameObject(), bodyObject, ContactHook::Collision2D,
+                [&](Component& component) {
+                    if (!collision) {
+                        collision.emplace();
+                        collision->ownCollider = Ref<Collider2D>(own);
+                        collision->ownBody = Ref<Body2D>(ownBody);
+                        collision->otherCollider = Ref<Collider2D>(other);
+                        collision->otherBody = Ref<Body2D>(other->AttachedBody());
+                        const float sign = side == 0 ? 1.0F : -1.0F;
+                        collision->relativeVelocity = sign * notice.Velocity;
+                        collision->contacts = notice.Points;
+                        for (ContactPoint2D& point : collision->contacts) {
+                            point.Normal *= sign;
+                            point.RelativeVelocity *= sign;
+                        }
+                    }
+                    switch (notice.What) {
+                        case Notice::Kind::Enter:
+                            engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
+                            break;
+                        case Notice::Kind::Stay:
+                            engine::detail::ContactCalls::CollisionStay2D(component, *collision);
+                            break;
+                        case Notice::Kind::Exit:
+                            engine::detail::ContactCalls::CollisionExit2D(component, *collision);
+                            break;
+                    }
+                });
         }
     }
 }
@@ -629,7 +635,11 @@ class OverlapCollector final : public b2QueryCallback {
 public:
     OverlapCollector(const b2Shape* shape, const b2Transform& transform, const b2Vec2* point,
                      std::uint32_t mask, bool triggers, bool firstOnly)
-        : shape(shape), transform(transform), point(point), mask(mask), triggers(triggers),
+        : shape(shape),
+          transform(transform),
+          point(point),
+          mask(mask),
+          triggers(triggers),
           firstOnly(firstOnly) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
@@ -671,8 +681,7 @@ private:
 }  // namespace
 
 std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(glm::vec2 origin, glm::vec2 direction,
-                                                    float distance,
-                                                    std::uint32_t layerMask) const {
+                                                    float distance, std::uint32_t layerMask) const {
     std::vector<RaycastHit2D> hits;
     const float length = glm::length(direction);
     if (!(length > 0.0F) || !(distance > 0.0F) || !detail::Finite(origin) ||
@@ -701,10 +710,9 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(glm::vec2 origin, glm::vec2
     const glm::vec2 end = origin + direction / length * std::min(distance, 1.0e6F);
     RayCollector collector(layerMask, settings.QueriesHitTriggers, false);
     world->RayCast(&collector, ToB2(origin), ToB2(end));
-    std::stable_sort(collector.hits.begin(), collector.hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) {
-                         return a.Fraction < b.Fraction;
-                     });
+    std::stable_sort(
+        collector.hits.begin(), collector.hits.end(),
+        [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.Fraction < b.Fraction; });
     for (RaycastHit2D& hit : collector.hits) {
         hit.Distance = hit.Fraction * glm::length(end - origin);
     }
@@ -766,10 +774,9 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(glm::vec2 centre, floa
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(glm::vec2 centre, glm::vec2 size,
-                                                       float angle,
-                                                       std::uint32_t layerMask) const {
-    if (!detail::Finite(centre) || !detail::Finite(angle) || !(size.x > 0.0F) ||
-        !(size.y > 0.0F) || !detail::Finite(size)) {
+                                                       float angle, std::uint32_t layerMask) const {
+    if (!detail::Finite(centre) || !detail::Finite(angle) || !(size.x > 0.0F) || !(size.y > 0.0F) ||
+        !detail::Finite(size)) {
         return {};
     }
     b2PolygonShape box;

@@ -39,7 +39,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/physics2d/Collision2D.h"
 
@@ -127,7 +127,7 @@ public:
                                            std::uint32_t layerMask = ALL_LAYERS) const;
 
     // Pairs of colliders touching now (after the last step or change).
-    int TouchingPairCount() const { return static_cast<int>(pairs.size()); }
+    int TouchingPairCount() const;
 
     // Box2D's world, for benchmarks and tests that compare with it; game code has no use for it.
     b2World& Box2DWorld() { return *world; }

@@ -5,9 +5,9 @@
 
 namespace engine::physics2d {
 
-PIM_REFLECT(SurfaceEffector2D, "engine.physics2d.SurfaceEffector2D",
-            .Field("Speed", &SurfaceEffector2D::Speed)
-                .Tooltip("metres per second along the surface"));
+PIM_REFLECT(
+    SurfaceEffector2D, "engine.physics2d.SurfaceEffector2D",
+    .Field("Speed", &SurfaceEffector2D::Speed).Tooltip("metres per second along the surface"));
 
 // The colliders find their effector when they are built; these tell the ones already built.
 void SurfaceEffector2D::OnEnable() {
