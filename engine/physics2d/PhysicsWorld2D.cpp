@@ -364,6 +364,27 @@ void AppendPoints(b2Contact& contact, const Collider2D& receiver,
     }
 }
 
+// Whether a component on the collider's object, or on its body's object, would hear `hook` now.
+bool Heard(const Collider2D& collider, ContactHook hook) {
+    const GameObject& object = collider.GetGameObject();
+    const Body2D* body = collider.AttachedBody();
+    const GameObject* targets[2] = {&object, body != nullptr && &body->GetGameObject() != &object
+                                                 ? &body->GetGameObject()
+                                                 : nullptr};
+    for (const GameObject* target : targets) {
+        if (target == nullptr) {
+            continue;
+        }
+        for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
+            const Component& component = target->GetComponentAt(i);
+            if (HasHook(component.ContactHooks(), hook) && component.IsActiveAndEnabled()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 glm::vec2 BodyVelocity(const Collider2D& collider) {
     const Body2D* body = collider.AttachedBody();
     return body != nullptr && body->Box2DBody() != nullptr
@@ -429,10 +450,20 @@ void PhysicsWorld2D::Ended(b2Contact& contact) {
     }
 }
 
+// A pair that no component would hear keeps its bookkeeping but makes no notice: most contacts of
+// a level (crates on crates) have no listener, and their points are the costly part.
 void PhysicsWorld2D::CollectNotices() {
     std::size_t i = 0;
     while (i < pairs.size()) {
         Pair& pair = pairs[i];
+        const ContactHook hook = pair.Trigger ? ContactHook::Trigger2D : ContactHook::Collision2D;
+        const bool heard = Heard(*pair.A, hook) || Heard(*pair.B, hook);
+        if (!heard && !pair.Contacts.empty()) {
+            pair.Reported = true;
+            pair.EnterPoints.clear();
+            ++i;
+            continue;
+        }
         Notice notice;
         notice.Trigger = pair.Trigger;
         notice.A = Ref<Collider2D>(pair.A);
@@ -457,9 +488,11 @@ void PhysicsWorld2D::CollectNotices() {
             ++i;
             continue;
         }
-        notice.What = Notice::Kind::Exit;
-        notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
-        notices.push_back(std::move(notice));
+        if (heard) {
+            notice.What = Notice::Kind::Exit;
+            notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
+            notices.push_back(std::move(notice));
+        }
         pairIndex.erase(pair.Key);
         if (i + 1 != pairs.size()) {
             pairs[i] = std::move(pairs.back());
