@@ -172,7 +172,14 @@ bool Joint2D::TryBuild() {
     if (autoConfigureConnectedAnchor) {
         connectedAnchor = ToGlm(other->GetLocalPoint(anchorWorld));
     }
-    joint = Create(*world->world, *own->body, *other, anchor, connectedAnchor);
+    heldToWorld = !hadConnectedBody && WorldIsBase();
+    if (heldToWorld) {
+        baseTurn = own->body->GetAngle() - other->GetAngle();
+        joint = Create(*world->world, *other, *own->body, connectedAnchor, anchor);
+    } else {
+        baseTurn = 0.0F;
+        joint = Create(*world->world, *own->body, *other, anchor, connectedAnchor);
+    }
     if (joint != nullptr) {
         joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
         Refresh();
@@ -233,7 +240,7 @@ void Joint2D::SetEnableCollision(bool on) {
 
 glm::vec2 Joint2D::AnchorWorld() const {
     if (joint != nullptr) {
-        return ToGlm(joint->GetAnchorA());
+        return ToGlm(heldToWorld ? joint->GetAnchorB() : joint->GetAnchorA());
     }
     const Body2D* own = AttachedBody();
     return own != nullptr ? own->GetRelativePoint(anchor) : anchor;
@@ -241,7 +248,7 @@ glm::vec2 Joint2D::AnchorWorld() const {
 
 glm::vec2 Joint2D::ConnectedAnchorWorld() const {
     if (joint != nullptr) {
-        return ToGlm(joint->GetAnchorB());
+        return ToGlm(heldToWorld ? joint->GetAnchorA() : joint->GetAnchorB());
     }
     const Body2D* connected = connectedBody.Get();
     return connected != nullptr ? connected->GetRelativePoint(connectedAnchor) : connectedAnchor;
@@ -346,7 +353,7 @@ b2Joint* WheelJoint2D::Create(b2World& into, b2Body& a, b2Body& b, glm::vec2 loc
     def.bodyB = &b;
     def.localAnchorA = ToB2(localAnchorA);
     def.localAnchorB = ToB2(localAnchorB);
-    const float axis = suspension.Angle * RADIANS_PER_DEGREE;
+    const float axis = suspension.Angle * RADIANS_PER_DEGREE + BaseTurn();
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.collideConnected = EnableCollision();
     def.enableMotor = useMotor;
@@ -431,7 +438,7 @@ b2Joint* SliderJoint2D::Create(b2World& into, b2Body& a, b2Body& b, glm::vec2 lo
     def.bodyB = &b;
     def.localAnchorA = ToB2(localAnchorA);
     def.localAnchorB = ToB2(localAnchorB);
-    const float axis = angle * RADIANS_PER_DEGREE;
+    const float axis = angle * RADIANS_PER_DEGREE + BaseTurn();
     def.localAxisA.Set(std::cos(axis), std::sin(axis));
     def.referenceAngle = b.GetAngle() - a.GetAngle();
     def.collideConnected = EnableCollision();

@@ -58,6 +58,11 @@ struct JointSuspension2D {
 // physics step when they are. Changing a body, an anchor or EnableCollision rebuilds it; motors,
 // limits and springs are written straight through. A joint whose connected body is destroyed is
 // gone until ConnectedBody is set again.
+//
+// Angles, translations and motors describe the connected body moving against the own one. A
+// joint without a connected body holds its own body to the world, and then they describe the own
+// body moving against the world: a hinge on a lever turns it counter-clockwise at a positive motor
+// speed and its angle is the lever's turn, a slider on a lift raises it towards its upper limit.
 class Joint2D : public Component {
 public:
     PIM_REFLECTABLE(Joint2D);
@@ -83,17 +88,23 @@ public:
     glm::vec2 ConnectedAnchorWorld() const;
     // Whether the joint is in the world.
     bool IsBuilt() const { return joint != nullptr; }
-    // Force the joint applies to hold the connected body at its anchor, newtons, during the last
-    // step.
+    // Force the joint applies to hold the moving body (the connected one, or the own body when
+    // it is held to the world) at its anchor, newtons, during the last step.
     glm::vec2 ReactionForce() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Creates Box2D's joint between `a` (the own body) and `b` with the anchors in their frames.
+    // Creates Box2D's joint between the base `a` and the moving body `b`, with the anchors in
+    // their frames: `a` is the own body and `b` the connected one, or `a` the world and `b` the
+    // own body for a joint held to the world (BaseTurn then gives the own body's turn against the
+    // world, radians, for axes that Angle gives in the own body's frame).
     virtual b2Joint* Create(b2World& world, b2Body& a, b2Body& b, glm::vec2 localAnchorA,
                             glm::vec2 localAnchorB) = 0;
+    // False for a joint whose Create ties the own body to the world itself.
+    virtual bool WorldIsBase() const { return true; }
+    float BaseTurn() const { return baseTurn; }
     // Writes values that depend on the bodies' masses (springs) again; each physics step.
     virtual void Refresh() {}
     // Rebuilds the joint when it is in the world (after a change Box2D cannot take in place).
@@ -117,6 +128,9 @@ private:
     glm::vec2 connectedAnchor{0.0F, 0.0F};
     bool autoConfigureConnectedAnchor = true;
     bool enableCollision = false;
+    // Built with the world as its base and the own body as its moving one.
+    bool heldToWorld = false;
+    float baseTurn = 0.0F;
 };
 
 // Two bodies turning about one point, with a motor and angle limits (degrees).
@@ -133,8 +147,9 @@ public:
     const JointLimits2D& Limits() const { return limits; }
     void SetLimits(JointLimits2D limits);
 
-    // The connected body's angle relative to the own body's, less the angle between them when
-    // the joint was built: degrees, and degrees per second.
+    // The moving body's angle relative to its base (the connected body's against the own one's,
+    // or the own body's against the world's), less the angle between them when the joint was
+    // built: degrees, and degrees per second, counter-clockwise positive.
     float JointAngle() const;
     float JointSpeed() const;
     float ReferenceAngle() const;
@@ -270,6 +285,7 @@ protected:
     b2Joint* Create(b2World& world, b2Body& a, b2Body& b, glm::vec2 localAnchorA,
                     glm::vec2 localAnchorB) override;
     void Refresh() override;
+    bool WorldIsBase() const override { return false; }
 
 private:
     glm::vec2 target{0.0F, 0.0F};

@@ -96,6 +96,42 @@ TEST_F(JointTest, AHingeSwingingFreelyBetweenItsLimitsReportsEachEndAsItReachesI
     EXPECT_NEAR(hinge.JointAngle(), -60.0F, 2.0F);
 }
 
+TEST_F(JointTest, AJointWithoutAConnectedBodyMovesItsOwnBodyAgainstTheWorld) {
+    // A lever on a hinge to the world, and a lift turned by 30 degrees on a slider to the world
+    // whose axis is its own up: each moves itself, with the signs a designer expects.
+    Load(R"({"name": "Lever", "transform": {"position": [-5, 0]}, "components": [
+               {"type": "engine.physics2d.Body2D", "AngularDrag": 0},
+               {"type": "engine.physics2d.BoxCollider2D", "Size": [0.2, 2]},
+               {"type": "engine.physics2d.HingeJoint2D", "UseMotor": true,
+                "Motor": {"MotorSpeed": 45, "MaxMotorTorque": 1000}, "UseLimits": true,
+                "Limits": {"Min": -10, "Max": 30}}]},
+            {"name": "Lift", "transform": {"position": [5, 0], "rotation": 30}, "components": [
+               {"type": "engine.physics2d.Body2D"},
+               {"type": "engine.physics2d.BoxCollider2D", "Size": [2, 0.25]},
+               {"type": "engine.physics2d.SliderJoint2D", "Angle": 90, "UseMotor": true,
+                "Motor": {"MotorSpeed": 1, "MaxMotorTorque": 500}, "UseLimits": true,
+                "Limits": {"Min": 0, "Max": 2}}]})");
+    const HingeJoint2D& hinge = Get<HingeJoint2D>("Lever");
+    const SliderJoint2D& slider = Get<SliderJoint2D>("Lift");
+    Step(25);
+    EXPECT_NEAR(hinge.JointAngle(), 22.5F, 1.0F);
+    EXPECT_NEAR(Get<Body2D>("Lever").Rotation(), hinge.JointAngle(), 1e-3F);
+    EXPECT_NEAR(hinge.JointSpeed(), 45.0F, 0.5F);
+    EXPECT_NEAR(slider.JointTranslation(), 0.5F, 0.02F);
+    EXPECT_NEAR(slider.JointSpeed(), 1.0F, 0.01F);
+    Step(75);
+    EXPECT_EQ(hinge.LimitState(), JointLimitState2D::UpperLimit);
+    EXPECT_NEAR(Get<Body2D>("Lever").Rotation(), 30.0F, 1.0F);
+    EXPECT_EQ(slider.LimitState(), JointLimitState2D::UpperLimit);
+    // Up the lift's own tilted up: 2 m along (-sin 30, cos 30).
+    EXPECT_NEAR(Get<Body2D>("Lift").Position().x, 5.0F - 1.0F, 0.02F);
+    EXPECT_NEAR(Get<Body2D>("Lift").Position().y, 2.0F * std::cos(glm::radians(30.0F)), 0.02F);
+    EXPECT_NEAR(Get<Body2D>("Lift").Rotation(), 30.0F, 1e-3F);
+    // Both hold at the anchor where they were built, in the world.
+    EXPECT_NEAR(glm::length(hinge.AnchorWorld() - glm::vec2(-5.0F, 0.0F)), 0.0F, 1e-3F);
+    EXPECT_NEAR(glm::length(hinge.ConnectedAnchorWorld() - glm::vec2(-5.0F, 0.0F)), 0.0F, 1e-3F);
+}
+
 // A chassis on two wheels on a floor; the wheel joints sit on the chassis.
 std::string Car(const std::string& motor) {
     const std::string wheel = R"("Suspension": {"Frequency": 4, "DampingRatio": 0.7, "Angle": 90})";
