@@ -91,6 +91,8 @@ struct PhysicsWorld2D::Pair {
     bool Trigger = false;
     // The enter was delivered (or is in the notices of this step).
     bool Reported = false;
+    // Whether A (0) and B (1) have been told of the enter: an exit goes only to a side that was.
+    bool Told[2] = {false, false};
     // Seen from A, taken when the first contact began, before the step solved it.
     std::vector<ContactPoint2D> EnterPoints;
     glm::vec2 EnterVelocity{0.0F, 0.0F};
@@ -102,6 +104,9 @@ struct PhysicsWorld2D::Notice {
     bool Trigger = false;
     Ref<Collider2D> A;
     Ref<Collider2D> B;
+    std::uint64_t Key = 0;
+    // The sides it goes to (an exit skips a side that never heard the enter).
+    bool Sides[2] = {true, true};
     // Seen from A: normals point from B to A, velocities are B's less A's.
     std::vector<ContactPoint2D> Points;
     glm::vec2 Velocity{0.0F, 0.0F};
@@ -459,7 +464,10 @@ void PhysicsWorld2D::CollectNotices() {
         const ContactHook hook = pair.Trigger ? ContactHook::Trigger2D : ContactHook::Collision2D;
         const bool heard = Heard(*pair.A, hook) || Heard(*pair.B, hook);
         if (!heard && !pair.Contacts.empty()) {
+            // Nobody to tell: a component that starts listening later hears stays and the exit.
             pair.Reported = true;
+            pair.Told[0] = true;
+            pair.Told[1] = true;
             pair.EnterPoints.clear();
             ++i;
             continue;
@@ -468,6 +476,7 @@ void PhysicsWorld2D::CollectNotices() {
         notice.Trigger = pair.Trigger;
         notice.A = Ref<Collider2D>(pair.A);
         notice.B = Ref<Collider2D>(pair.B);
+        notice.Key = pair.Key;
         if (!pair.Contacts.empty()) {
             if (!pair.Reported) {
                 notice.What = Notice::Kind::Enter;
@@ -488,8 +497,10 @@ void PhysicsWorld2D::CollectNotices() {
             ++i;
             continue;
         }
-        if (heard) {
+        if (heard && (pair.Told[0] || pair.Told[1])) {
             notice.What = Notice::Kind::Exit;
+            notice.Sides[0] = pair.Told[0];
+            notice.Sides[1] = pair.Told[1];
             notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
             notices.push_back(std::move(notice));
         }
@@ -515,12 +526,15 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
             ++i;
             continue;
         }
-        if (pair.Reported) {
+        if (pair.Told[0] || pair.Told[1]) {
             Notice notice;
             notice.What = Notice::Kind::Exit;
             notice.Trigger = pair.Trigger;
             notice.A = Ref<Collider2D>(pair.A);
             notice.B = Ref<Collider2D>(pair.B);
+            notice.Key = pair.Key;
+            notice.Sides[0] = pair.Told[0];
+            notice.Sides[1] = pair.Told[1];
             notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
             exits.push_back(std::move(notice));
         }
@@ -531,8 +545,8 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
         }
         pairs.pop_back();
     }
-    // Notices of this step not yet delivered that name the collider are dropped by delivery's
-    // own check when it is destroyed; a disabled one still hears them, as it was touching then.
+    // Sent now, while both sides still exist (a destroyed one is on its way out). Enters and
+    // stays of this step not yet delivered for the ended pairs are dropped by delivery's check.
     Deliver(exits);
 }
 
@@ -562,67 +576,91 @@ void CallComponents(GameObject& object, GameObject* bodyObject, ContactHook hook
 
 void PhysicsWorld2D::Deliver(std::vector<Notice>& list) {
     for (Notice& notice : list) {
-        for (int side = 0; side < 2; ++side) {
-            Collider2D* own = side == 0 ? notice.A.Get() : notice.B.Get();
-            Collider2D* other = side == 0 ? notice.B.Get() : notice.A.Get();
-            if (own == nullptr || other == nullptr) {
+        DeliverOne(notice);
+    }
+}
+
+void PhysicsWorld2D::DeliverOne(Notice& notice) {
+    for (int side = 0; side < 2; ++side) {
+        if (!notice.Sides[side]) {
+            continue;
+        }
+        Collider2D* own = side == 0 ? notice.A.Get() : notice.B.Get();
+        Collider2D* other = side == 0 ? notice.B.Get() : notice.A.Get();
+        if (own == nullptr || other == nullptr) {
+            break;
+        }
+        if (notice.What != Notice::Kind::Exit) {
+            // A pair that a callback ended has sent its exits; the rest of it is stale.
+            const auto at = pairIndex.find(notice.Key);
+            if (at == pairIndex.end()) {
                 break;
             }
-            Body2D* ownBody = own->AttachedBody();
-            GameObject* bodyObject = ownBody != nullptr ? &ownBody->GetGameObject() : nullptr;
-            if (notice.Trigger) {
-                CallComponents(
-                    own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
-                    [&](Component& component) {
-                        Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
-                        if (still == nullptr) {
-                            return;
-                        }
-                        switch (notice.What) {
-                            case Notice::Kind::Enter:
-                                engine::detail::ContactCalls::TriggerEnter2D(component, *still);
-                                break;
-                            case Notice::Kind::Stay:
-                                engine::detail::ContactCalls::TriggerStay2D(component, *still);
-                                break;
-                            case Notice::Kind::Exit:
-                                engine::detail::ContactCalls::TriggerExit2D(component, *still);
-                                break;
-                        }
-                    });
-                continue;
+            if (notice.What == Notice::Kind::Enter) {
+                pairs[at->second].Told[side] = true;
             }
-            std::optional<Collision2D> collision;
+        }
+        Body2D* ownBody = own->AttachedBody();
+        GameObject* bodyObject = ownBody != nullptr ? &ownBody->GetGameObject() : nullptr;
+        // An earlier component's callback may end the pair: the later ones then hear its exit
+        // and not this enter or stay.
+        const auto ended = [&] {
+            return notice.What != Notice::Kind::Exit && !pairIndex.contains(notice.Key);
+        };
+        if (notice.Trigger) {
             CallComponents(
-                own->GetGameObject(), bodyObject, ContactHook::Collision2D,
+                own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
                 [&](Component& component) {
-                    if (!collision) {
-                        collision.emplace();
-                        collision->ownCollider = Ref<Collider2D>(own);
-                        collision->ownBody = Ref<Body2D>(ownBody);
-                        collision->otherCollider = Ref<Collider2D>(other);
-                        collision->otherBody = Ref<Body2D>(other->AttachedBody());
-                        const float sign = side == 0 ? 1.0F : -1.0F;
-                        collision->relativeVelocity = sign * notice.Velocity;
-                        collision->contacts = notice.Points;
-                        for (ContactPoint2D& point : collision->contacts) {
-                            point.Normal *= sign;
-                            point.RelativeVelocity *= sign;
-                        }
+                    Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
+                    if (still == nullptr || ended()) {
+                        return;
                     }
                     switch (notice.What) {
                         case Notice::Kind::Enter:
-                            engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerEnter2D(component, *still);
                             break;
                         case Notice::Kind::Stay:
-                            engine::detail::ContactCalls::CollisionStay2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerStay2D(component, *still);
                             break;
                         case Notice::Kind::Exit:
-                            engine::detail::ContactCalls::CollisionExit2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerExit2D(component, *still);
                             break;
                     }
                 });
+            continue;
         }
+        std::optional<Collision2D> collision;
+        CallComponents(
+            own->GetGameObject(), bodyObject, ContactHook::Collision2D, [&](Component& component) {
+                if (ended()) {
+                    return;
+                }
+                if (!collision) {
+                    collision.emplace();
+                    collision->ownCollider = Ref<Collider2D>(own);
+                    collision->ownBody = Ref<Body2D>(ownBody);
+                    collision->otherCollider = Ref<Collider2D>(other);
+                    collision->otherBody = Ref<Body2D>(other->AttachedBody());
+                    const float sign = side == 0 ? 1.0F : -1.0F;
+                    collision->relativeVelocity = sign * notice.Velocity;
+                    collision->contacts = notice.Points;
+                    for (ContactPoint2D& point : collision->contacts) {
+                        point.Normal *= sign;
+                        point.RelativeVelocity *= sign;
+                    }
+                }
+                switch (notice.What) {
+                    case Notice::Kind::Enter:
+                        engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
+                        break;
+                    case Notice::Kind::Stay:
+                        engine::detail::ContactCalls::CollisionStay2D(component, *collision);
+                        break;
+                    case Notice::Kind::Exit:
+                        engine::detail::ContactCalls::CollisionExit2D(component, *collision);
+                        break;
+                }
+            });
     }
 }
 

@@ -219,6 +219,31 @@ TEST_F(ContactTest, ACallbackThatDestroysTheOtherSideIsTheLastCallOfThatPair) {
     EXPECT_EQ(Recorder("Floor").Entries.size(), 2U);
 }
 
+TEST_F(ContactTest, NoSideHearsAnExitBeforeAnEnterWhenACallbackEndsThePairItHears) {
+    // The floor, the older collider, hears first and switches the box's collider off: it hears
+    // that exit, and the box, told of nothing yet, hears neither enter nor exit. The same for a
+    // sensor.
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "collision");
+        Load(HEARING_FLOOR + "," + HEARING_BOX);
+        Get<BoxCollider2D>("Floor").SetIsTrigger(trigger);
+        const std::string kind = trigger ? "Trigger" : "Collision";
+        Recorder("Floor").Then = [&](const ContactRecorder::Entry& entry) {
+            if (entry.What == kind + "Enter Box") {
+                Get<BoxCollider2D>("Box").SetEnabled(false);
+            }
+        };
+        ASSERT_TRUE(StepUntil([&] { return !Recorder("Floor").Entries.empty(); }, 100));
+        EXPECT_EQ(Recorder("Floor").Kinds(), (Strings{kind + "Enter Box", kind + "Exit Box"}));
+        EXPECT_TRUE(Recorder("Box").Entries.empty());
+        Step(3);
+        EXPECT_EQ(Recorder("Floor").Entries.size(), 2U);
+        EXPECT_TRUE(Recorder("Box").Entries.empty());
+        DestroyImmediate(Object("Box"));
+        DestroyImmediate(Object("Floor"));
+    }
+}
+
 TEST_F(ContactTest, ACallbackMayDestroyItsOwnObjectAndTheRestOfTheStepGoesOn) {
     // Two boxes land in the same step; the first to hear destroys itself.
     Load(HEARING_FLOOR + "," + HEARING_BOX +
