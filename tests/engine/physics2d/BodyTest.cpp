@@ -204,6 +204,21 @@ TEST_F(BodyTest, ARestingBodyFallsAsleepUnlessItMayNotAndWakesWhenTouched) {
     ASSERT_TRUE(StepUntil([&] { return Get<Body2D>("Sleepy").IsAwake(); }, 60));
 }
 
+TEST_F(BodyTest, ANewGravityWakesSleepingBodiesAndPullsTheirWay) {
+    Load(FLOOR + "," + BoxAt("Box", 0, 0.5));
+    ASSERT_TRUE(StepUntil([&] { return Get<Body2D>("Box").IsSleeping(); }));
+    World().SetGravity({2.0F, 9.81F});  // up and a little to the right
+    EXPECT_EQ(World().Gravity(), glm::vec2(2.0F, 9.81F));
+    EXPECT_FALSE(Get<Body2D>("Box").IsSleeping());
+    Step(50);
+    EXPECT_GT(Get<Body2D>("Box").Position().y, 3.0F);
+    EXPECT_GT(Get<Body2D>("Box").Position().x, 0.5F);
+
+    World().SetGravity({NAN, 0.0F});
+    EXPECT_EQ(World().Gravity(), glm::vec2(2.0F, 9.81F));
+    EXPECT_EQ(WarningCount(), 1U);
+}
+
 TEST_F(BodyTest, ValuesThatAreNotFiniteAreRefusedWithAWarning) {
     Load(BoxAt("Box", 1, 2, R"("GravityScale": 0, "Velocity": [1, 0])"));
     Body2D& body = Get<Body2D>("Box");
