@@ -140,6 +140,7 @@ void Collider2D::Build(PhysicsWorld2D& into) {
     detail::ShapeBuilder shape(glm::inverse(bodyToWorld) * GetTransform().LocalToWorldMatrix(),
                                offset, this);
     MakeShape(shape);
+    shape.Finish();
     b2FixtureDef def;
     def.density = density;
     def.friction = friction;
