@@ -332,7 +332,17 @@ void PhysicsWorld2D::WriteTransforms() {
         if (b == nullptr || b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
             continue;
         }
-        body->WritePose(ToGlm(b->GetPosition()), b->GetAngle());
+        const glm::vec2 position = ToGlm(b->GetPosition());
+        if (!detail::Finite(position) || !detail::Finite(b->GetAngle())) {
+            // Absurd values (a huge velocity, force or gravity scale) broke the step: the body
+            // goes back to where its transform last was, at rest, and the scene never sees NaN.
+            Log::Warning("a 2D body's motion stopped being finite; it was put back at rest", body);
+            b->SetTransform(ToB2(body->syncedPosition), body->syncedAngle);
+            b->SetLinearVelocity(b2Vec2(0.0F, 0.0F));
+            b->SetAngularVelocity(0.0F);
+            continue;
+        }
+        body->WritePose(position, b->GetAngle());
     }
 }
 
