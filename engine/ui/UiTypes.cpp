@@ -37,6 +37,10 @@ void RegisterUiTypes(TypeRegistry& types) {
                                             {"Clip", HorizontalOverflow::Clip},
                                             {"Ellipsis", HorizontalOverflow::Ellipsis},
                                             {"Shrink", HorizontalOverflow::Shrink}});
+    types.RegisterEnum<FontStyle>("engine.ui.FontStyle", {{"Normal", FontStyle::Normal},
+                                                          {"Bold", FontStyle::Bold},
+                                                          {"Italic", FontStyle::Italic},
+                                                          {"BoldItalic", FontStyle::BoldItalic}});
     types.RegisterEnum<LayoutAxis>(
         "engine.ui.LayoutAxis",
         {{"Vertical", LayoutAxis::Vertical}, {"Horizontal", LayoutAxis::Horizontal}});

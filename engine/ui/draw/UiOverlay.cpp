@@ -58,6 +58,21 @@ TopDownRect PlaceText(const TopDownRect& box, const glm::ivec2& size, const Text
     const float y = box.y + (box.h - height) * 0.5F * static_cast<float>(row);
     return {std::round(x), std::round(y), width, height};
 }
+
+// The font library makes bold and italic from the one font file.
+int TtfStyle(const FontStyle style) {
+    switch (style) {
+        case FontStyle::Normal:
+            break;
+        case FontStyle::Bold:
+            return TTF_STYLE_BOLD;
+        case FontStyle::Italic:
+            return TTF_STYLE_ITALIC;
+        case FontStyle::BoldItalic:
+            return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+    }
+    return TTF_STYLE_NORMAL;
+}
 }  // namespace
 
 UiOverlay::UiOverlay(render::RenderSystem& system)
@@ -84,18 +99,22 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
         // Texts fit and carets sit by the font this overlay draws with, at the pixel size it
         // draws at.
         measuring = &target;
-        SetTextMeasure([drawn = &target, font = fontFile](const std::string_view text,
-                                                          const float fontPixels) {
-            const int pixels = std::max(1, static_cast<int>(std::lround(fontPixels)));
-            TTF_Font* opened = drawn->Cache().Font(font, pixels);
-            int width = 0;
-            int height = 0;
-            if (opened == nullptr ||
-                TTF_SizeUTF8(opened, std::string(text).c_str(), &width, &height) != 0) {
-                return EstimateTextWidth(text, fontPixels);
-            }
-            return static_cast<float>(width);
-        });
+        const auto pixelsOf = [](const float fontPixels) {
+            return std::max(1, static_cast<int>(std::lround(fontPixels)));
+        };
+        SetTextMeasure(
+            {[drawn = &target, file = fontFile, pixelsOf](
+                 const std::string_view text, const float fontPixels, const FontStyle style) {
+                 // The atlas's advances, which the drawer places glyphs by.
+                 const int width =
+                     drawn->Cache().TextWidth(file, pixelsOf(fontPixels), text, TtfStyle(style));
+                 return width > 0 ? static_cast<float>(width) : EstimateTextWidth(text, fontPixels);
+             },
+             [drawn = &target, file = fontFile, pixelsOf](const float fontPixels) {
+                 TTF_Font* opened = drawn->Cache().Font(file, pixelsOf(fontPixels));
+                 return opened != nullptr ? static_cast<float>(TTF_FontLineSkip(opened))
+                                          : EstimateLineHeight(fontPixels);
+             }});
     }
     const glm::ivec2 size = target.Size();
     SetUiScreenSize(glm::vec2(size));
@@ -158,7 +177,8 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
             case UiDrawCommand::Kind::Text: {
                 const int pixels =
                     std::max(1, static_cast<int>(std::lround(command.FontSizePixels)));
-                const render::TextLayout& layout = cache.Text(fontFile, pixels, command.Text);
+                const render::TextLayout& layout =
+                    cache.Text(fontFile, pixels, command.Text, TtfStyle(command.Style));
                 if (layout.Drawn()) {
                     const TopDownRect placed =
                         PlaceText(ToTopDown(command.ScreenRect, size.y), layout.Size,
