@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,9 +13,13 @@
 namespace engine::render {
 
 PIM_REFLECT(Camera, "engine.render.Camera",
-            .Field("OrthographicSize", &Camera::OrthographicSize)
+            .Field("Orthographic", &Camera::Orthographic)
+                .Field("OrthographicSize", &Camera::OrthographicSize)
                 .Range(0.01, 10000)
                 .Tooltip("half the view's height, world units")
+                .Field("FieldOfView", &Camera::FieldOfView)
+                .Range(1, 179)
+                .Tooltip("the view's height, degrees (perspective)")
                 .Property("Viewport", &Camera::ViewportRect, &Camera::SetViewportRect)
                 .Tooltip("x, y, width, height in 0..1 of the screen")
                 .Field("ClearMode", &Camera::ClearMode)
@@ -64,22 +69,29 @@ float Camera::Aspect() const {
     return pixels.Height() > 0.0f ? pixels.Width() / pixels.Height() : 1.0f;
 }
 
+float Camera::HalfHeightAt(const float depth) const {
+    if (Orthographic) {
+        return std::max(OrthographicSize, 1e-6f);
+    }
+    const float angle = glm::radians(std::clamp(FieldOfView, 1.0f, 179.0f));
+    return std::max(std::tan(angle * 0.5f) * depth, 1e-6f);
+}
+
 float Camera::PixelsPerUnit() const {
-    const float halfHeight = std::max(OrthographicSize, 1e-6f);
-    return PixelRect().Height() * 0.5f / halfHeight;
+    return PixelRect().Height() * 0.5f / HalfHeightAt(1.0f);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const Transform& transform = GetTransform();
     const glm::vec3 view = glm::inverse(transform.Rotation()) * (world - transform.Position());
-    const float halfHeight = std::max(OrthographicSize, 1e-6f);
+    const float halfHeight = HalfHeightAt(view.z);
     const float halfWidth = halfHeight * Aspect();
     return {view.x / halfWidth * 0.5f + 0.5f, view.y / halfHeight * 0.5f + 0.5f, view.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const Transform& transform = GetTransform();
-    const float halfHeight = std::max(OrthographicSize, 1e-6f);
+    const float halfHeight = HalfHeightAt(viewport.z);
     const float halfWidth = halfHeight * Aspect();
     const glm::vec3 view{(viewport.x - 0.5f) * 2.0f * halfWidth,
                          (viewport.y - 0.5f) * 2.0f * halfHeight, viewport.z};
@@ -102,7 +114,11 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    return Ray(ScreenToWorldPoint({screen.x, screen.y, NearClip}), GetTransform().Forward());
+    const glm::vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, NearClip});
+    if (Orthographic) {
+        return Ray(nearPoint, GetTransform().Forward());
+    }
+    return Ray(nearPoint, nearPoint - GetTransform().Position());
 }
 
 }  // namespace engine::render
@@ -118,6 +134,10 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(const float aspect) const {
+    if (!Orthographic) {
+        const float angle = glm::radians(std::clamp(FieldOfView, 1.0f, 179.0f));
+        return glm::perspective(angle, aspect, NearClip, FarClip);
+    }
     const float halfHeight = std::max(OrthographicSize, 1e-6f);
     const float halfWidth = halfHeight * aspect;
     return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, NearClip, FarClip);

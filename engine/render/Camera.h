@@ -23,8 +23,11 @@ enum class CameraClear {
     Nothing,     // draws over what earlier cameras left
 };
 
-// An orthographic, side-on view of the world: it looks along its Forward (+z for an unturned
-// camera), with x to the right and y up; its position is the centre of the view.
+// A view of the world: it looks along its Forward (+z for an unturned camera), with x to the
+// right and y up; its position is the centre of the view. Orthographic (side-on, the default) or
+// perspective (FieldOfView): a perspective camera's screen points are where the world point's
+// line to the camera's position crosses the view, and its rays start on the near plane and
+// spread from the camera's position.
 //
 // Screen points are in pixels of the screen being drawn, from the lower-left corner with y up
 // (row 0 of an image is the top, so pixel row = height - y). Viewport points are the same in
@@ -35,8 +38,13 @@ class Camera final : public Component {
 public:
     PIM_REFLECTABLE(Camera);
 
-    // Half the view's height in world units; the width follows the viewport's aspect.
+    // Orthographic: parallel lines of sight; else perspective.
+    bool Orthographic = true;
+    // Half the view's height in world units (orthographic); the width follows the viewport's
+    // aspect.
     float OrthographicSize = 5.0f;
+    // The view's full height as an angle, degrees (perspective).
+    float FieldOfView = 60.0f;
     // The part of the screen drawn to, in 0..1 of the screen (x, y from the lower left, w, h).
     Rect Viewport{0.0f, 0.0f, 1.0f, 1.0f};
     CameraClear ClearMode = CameraClear::SolidColor;
@@ -65,7 +73,7 @@ public:
     float Aspect() const;
     // Size of the screen in pixels (all of it, not just the viewport).
     glm::vec2 ScreenSize() const;
-    // Screen pixels per world unit.
+    // Screen pixels per world unit (perspective: at one unit in front of the camera).
     float PixelsPerUnit() const;
 
     // Screen point (pixels, z depth) of a world point.
@@ -74,7 +82,8 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-    // The ray through a screen point: from the near plane, along the camera's Forward.
+    // The ray through a screen point: from the near plane, along the camera's Forward
+    // (orthographic) or away from the camera's position (perspective).
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     Ray ScreenPointToRay(const glm::vec3& screen) const {
         return ScreenPointToRay(glm::vec2(screen));
@@ -97,6 +106,9 @@ public:
     glm::vec2 ScreenSizeOverride() const { return screenOverride; }
 
 private:
+    // Half the view's height in world units at `depth` in front of the camera.
+    float HalfHeightAt(float depth) const;
+
     glm::vec2 screenOverride{0.0f};
 };
 
