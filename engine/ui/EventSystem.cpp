@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -98,14 +100,39 @@ std::vector<GameObject*> EventSystem::RaycastAll(const glm::vec2& screenPoint) {
     return Hits(screenPoint, true);
 }
 
+// 1. World-space canvases that the pointer's ray meets, farthest first; then the screen's
+//    canvases in draw order, so that after the reversal the screen's come first and nearer
+//    panels before farther ones.
+// 2. In each, the raycast targets under the point (the plane point on a world-space canvas).
 std::vector<GameObject*> EventSystem::Hits(const glm::vec2& screenPoint, const bool clipped) {
-    std::vector<GameObject*> hits;
-    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+    std::vector<std::pair<Canvas*, glm::vec2>> visited;
+    std::vector<std::pair<float, std::pair<Canvas*, glm::vec2>>> panels;
+    for (Canvas* canvas : FindWorldCanvases()) {
+        if (!canvas->HitTesting) {
+            continue;
+        }
         canvas->UpdateLayout();
+        if (const std::optional<Canvas::PlaneHit> hit = canvas->ScreenToPlane(screenPoint)) {
+            panels.push_back({hit->Distance, {canvas, hit->Point}});
+        }
+    }
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& panel : panels) {
+        visited.push_back(panel.second);
+    }
+    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+        if (canvas->HitTesting) {
+            canvas->UpdateLayout();
+            visited.emplace_back(canvas, screenPoint);
+        }
+    }
+    std::vector<GameObject*> hits;
+    for (const auto& [canvas, point] : visited) {
         detail::WalkGraphics(canvas->GetGameObject(), [&](Graphic& graphic, const UiRect& rect,
                                                           const std::optional<UiRect>& clip) {
-            if (graphic.RaycastTarget && rect.Contains(screenPoint) &&
-                (!clipped || !clip.has_value() || clip->Contains(screenPoint))) {
+            if (graphic.RaycastTarget && rect.Contains(point) &&
+                (!clipped || !clip.has_value() || clip->Contains(point))) {
                 hits.push_back(&graphic.GetGameObject());
             }
         });

@@ -22,6 +22,9 @@ void RegisterUiTypes(TypeRegistry& types) {
         "engine.ui.CanvasScaleMode",
         {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
          {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+    types.RegisterEnum<CanvasRenderMode>(
+        "engine.ui.CanvasRenderMode", {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                                       {"WorldSpace", CanvasRenderMode::WorldSpace}});
     types.RegisterEnum<TextAlignment>("engine.ui.TextAlignment",
                                       {{"UpperLeft", TextAlignment::UpperLeft},
                                        {"UpperCenter", TextAlignment::UpperCenter},

@@ -1,0 +1,154 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Find.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ui/draw/UiOverlay.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::ui {
+namespace {
+
+// A panel standing in the scene, turned 40 degrees away, 10 units in front of a perspective
+// camera: 400 x 300 canvas units at 0.01 world units each. Its red button (200 x 100, in the
+// middle: plane pixels 100..300 across, 100..200 up) turns the switch on; a white label sits in
+// its upper-left corner.
+std::string PanelScene(const bool hitTesting) {
+    return std::string(R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
+  {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+   "components": [{"type": "engine.render.Camera", "Orthographic": false, "FieldOfView": 60,
+                   "BackgroundColor": "#000000"}]},
+  {"name": "Panel",
+   "transform": {"position": [0, 0, 0], "rotation": [0, 40, 0], "scale": [0.01, 0.01, 0.01]},
+   "components": [
+     {"type": "engine.ui.Canvas", "RenderMode": "WorldSpace", "ScaleFactor": 1,
+      "HitTesting": )") +
+           (hitTesting ? "true" : "false") + R"(},
+     {"type": "engine.ui.RectTransform", "SizeDelta": [400, 300]}],
+   "children": [
+     {"name": "Button", "components": [
+       {"type": "engine.ui.RectTransform", "SizeDelta": [200, 100]},
+       {"type": "engine.ui.Image", "Color": "#FF0000"},
+       {"type": "engine.ui.Button",
+        "OnClick": [{"Target": {"ref": "Panel/Switch"}, "Component": "engine.ui.Toggle",
+                     "Method": "SetIsOn", "Argument": true}]}]},
+     {"name": "Label", "components": [
+       {"type": "engine.ui.RectTransform", "AnchorMin": [0, 1], "AnchorMax": [0, 1],
+        "Pivot": [0, 1], "SizeDelta": [150, 50]},
+       {"type": "engine.ui.Text", "Text": "OK", "FontSize": 40, "FontStyle": "Bold",
+        "RaycastTarget": false}]},
+     {"name": "Switch", "components": [
+       {"type": "engine.ui.RectTransform", "SizeDelta": [1, 1]},
+       {"type": "engine.ui.Toggle"}]}
+   ]}
+]})";
+}
+
+class WorldCanvasTest : public testing::UiFixture {
+protected:
+    WorldCanvasTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        RegisterUiTypes(TypeRegistry::Instance());
+        render::RegisterRenderTypes(TypeRegistry::Instance());
+        auto offscreen = render::OffscreenTarget::Create(320, 240);
+        target = offscreen.get();
+        system = std::make_unique<render::RenderSystem>(GetEngine(), std::move(offscreen));
+        overlay = std::make_unique<UiOverlay>(*system);
+    }
+    void TearDown() override {
+        overlay.reset();
+        system.reset();
+        UiFixture::TearDown();
+    }
+
+    Canvas& LoadPanel(const bool hitTesting) {
+        const SceneLoadResult result =
+            LoadSceneFromText(PanelScene(hitTesting), GetEngine().Scenes().ActiveScene());
+        EXPECT_TRUE(result.Parsed);
+        EXPECT_EQ(result.WarningCount, 0U);
+        Canvas* canvas = FindObjectOfType<Canvas>();
+        EXPECT_NE(canvas, nullptr);
+        return *canvas;
+    }
+
+    // The screen point (pixels, lower-left origin) that shows a point of the panel's plane.
+    static glm::vec2 ScreenOf(Canvas& canvas, const glm::vec2& plane) {
+        const glm::vec4 world = canvas.PlaneToWorld() * glm::vec4(plane, 0.0F, 1.0F);
+        return glm::vec2(render::Camera::Main()->WorldToScreenPoint(glm::vec3(world)));
+    }
+
+    render::Pixel PixelAt(const glm::vec2& screen) const {
+        return target->ReadPixel(static_cast<int>(screen.x), 239 - static_cast<int>(screen.y));
+    }
+
+    render::OffscreenTarget* target = nullptr;
+    std::unique_ptr<render::RenderSystem> system;
+    std::unique_ptr<UiOverlay> overlay;
+};
+
+TEST_F(WorldCanvasTest, APointerRayPressesTheButtonWhereThePerspectiveCameraDrewIt) {
+    struct Row {
+        const char* name;
+        glm::vec2 plane;
+        bool onButton;
+    };
+    const Row rows[] = {
+        {"inside its near edge", {110, 150}, true},    {"inside its far edge", {290, 150}, true},
+        {"just past its far edge", {312, 150}, false}, {"just below it", {200, 88}, false},
+        {"inside its top", {200, 192}, true},
+    };
+    Canvas& canvas = LoadPanel(true);
+    Toggle& toggle = *FindObjectOfType<Toggle>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        toggle.SetIsOn(false);
+        Step();
+        const glm::vec2 screen = ScreenOf(canvas, row.plane);
+        const render::Pixel drawn = PixelAt(screen);
+        EXPECT_EQ(drawn.R > 200 && drawn.G < 50, row.onButton) << "drawn there";
+
+        Tap(*EventSystem::Current(), screen);
+        EXPECT_EQ(toggle.IsOn(), row.onButton) << "pressed there";
+    }
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
+TEST_F(WorldCanvasTest, WithHitTestingOffThePanelIsDrawnButPointersPassThrough) {
+    Canvas& canvas = LoadPanel(false);
+    Step();
+    const glm::vec2 middle = ScreenOf(canvas, {200, 150});
+    EXPECT_EQ(PixelAt(middle), (render::Pixel{255, 0, 0, 255}));
+    int white = 0;
+    for (int row = 0; row < 240; ++row) {
+        for (int column = 0; column < 320; ++column) {
+            const render::Pixel pixel = target->ReadPixel(column, row);
+            white += pixel.R > 200 && pixel.G > 200 && pixel.B > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 20) << "the label is drawn on the panel too";
+
+    EXPECT_EQ(EventSystem::Current()->Raycast(middle), nullptr);
+    Tap(*EventSystem::Current(), middle);
+    EXPECT_FALSE(FindObjectOfType<Toggle>()->IsOn());
+
+    canvas.HitTesting = true;
+    Step();
+    Tap(*EventSystem::Current(), middle);
+    EXPECT_TRUE(FindObjectOfType<Toggle>()->IsOn());
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
+}  // namespace
+}  // namespace engine::ui
