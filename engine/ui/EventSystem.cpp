@@ -77,6 +77,27 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object
                        [&](const Ref<GameObject>& entry) { return entry.Get() == object; });
 }
 
+// On a world-space canvas, what `owner`'s receivers get is in its plane's pixels, the units its
+// rectangles are in (a slider follows the finger along a turned panel); elsewhere, screen
+// pixels. A position whose ray misses the plane stays as it was.
+void IntoCanvasPlane(PointerEventData& event, GameObject* owner) {
+    RectTransform* rect = owner != nullptr ? owner->GetComponentInParent<RectTransform>() : nullptr;
+    Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr || !canvas->IsWorldSpace()) {
+        return;
+    }
+    const std::optional<Canvas::PlaneHit> now = canvas->ScreenToPlane(event.Position);
+    const std::optional<Canvas::PlaneHit> before =
+        canvas->ScreenToPlane(event.Position - event.Delta);
+    const std::optional<Canvas::PlaneHit> pressed = canvas->ScreenToPlane(event.PressPosition);
+    if (now.has_value()) {
+        event.Delta = before.has_value() ? now->Point - before->Point : glm::vec2(0.0F);
+        event.Position = now->Point;
+    }
+    if (pressed.has_value()) {
+        event.PressPosition = pressed->Point;
+    }
+}
 }  // namespace
 
 EventSystem* EventSystem::Current() {
@@ -221,6 +242,16 @@ void EventSystem::Handle(const PointerSample& sample) {
     auto event = [&] {
         PointerEventData data = MakeEvent(sample.PointerId, state);
         data.Delta = delta;
+        // A gesture's events go to what it pressed or drags; other moves to what is hovered.
+        GameObject* owner = hit;
+        if (state.Down || sample.Released) {
+            if (GameObject* pressed = state.PressTarget.Get()) {
+                owner = pressed;
+            } else if (GameObject* dragged = state.DragTarget.Get()) {
+                owner = dragged;
+            }
+        }
+        IntoCanvasPlane(data, owner);
         return data;
     };
 

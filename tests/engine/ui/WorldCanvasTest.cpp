@@ -12,6 +12,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/draw/UiOverlay.h"
@@ -23,7 +24,7 @@ namespace {
 // A panel standing in the scene, turned 40 degrees away, 10 units in front of a perspective
 // camera: 400 x 300 canvas units at 0.01 world units each. Its red button (200 x 100, in the
 // middle: plane pixels 100..300 across, 100..200 up) turns the switch on; a white label sits in
-// its upper-left corner.
+// its upper-left corner, a slider along its bottom (plane pixels 50..350 across, 20..60 up).
 std::string PanelScene(const bool hitTesting) {
     return std::string(R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
@@ -49,6 +50,11 @@ std::string PanelScene(const bool hitTesting) {
         "Pivot": [0, 1], "SizeDelta": [150, 50]},
        {"type": "engine.ui.Text", "Text": "OK", "FontSize": 40, "FontStyle": "Bold",
         "RaycastTarget": false}]},
+     {"name": "Volume", "components": [
+       {"type": "engine.ui.RectTransform", "AnchorMin": [0, 0], "AnchorMax": [0, 0],
+        "Pivot": [0, 0], "AnchoredPosition": [50, 20], "SizeDelta": [300, 40]},
+       {"type": "engine.ui.Image", "Color": "#00FF00"},
+       {"type": "engine.ui.Slider", "MinValue": 0, "MaxValue": 1}]},
      {"name": "Switch", "components": [
        {"type": "engine.ui.RectTransform", "SizeDelta": [1, 1]},
        {"type": "engine.ui.Toggle"}]}
@@ -147,6 +153,30 @@ TEST_F(WorldCanvasTest, WithHitTestingOffThePanelIsDrawnButPointersPassThrough) 
     Step();
     Tap(*EventSystem::Current(), middle);
     EXPECT_TRUE(FindObjectOfType<Toggle>()->IsOn());
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
+TEST_F(WorldCanvasTest, ASliderOnTheTurnedPanelFollowsTheFingerAlongIt) {
+    Canvas& canvas = LoadPanel(true);
+    Step();
+    Slider& slider = *FindObjectOfType<Slider>();
+    EventSystem& events = *EventSystem::Current();
+
+    // Down a quarter along the track, then moved frame by frame: a few screen pixels are no
+    // drag yet; past the drag threshold the value follows the plane point under the finger.
+    events.Process(PointerSample{0, ScreenOf(canvas, {125, 40}), true, false});
+    EXPECT_NEAR(slider.Value(), 0.25F, 1e-3F);
+    struct Row {
+        float along;
+        float value;
+    };
+    for (const Row row : {Row{150, 0.25F}, Row{200, 0.5F}, Row{275, 0.75F}}) {
+        Step();
+        events.Process(PointerSample{0, ScreenOf(canvas, {row.along, 40}), false, false});
+        EXPECT_NEAR(slider.Value(), row.value, 1e-3F) << row.along;
+    }
+    events.Process(PointerSample{0, ScreenOf(canvas, {275, 40}), false, true});
+    EXPECT_NEAR(slider.Value(), 0.75F, 1e-3F);
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
