@@ -180,5 +180,38 @@ TEST_F(WorldCanvasTest, ASliderOnTheTurnedPanelFollowsTheFingerAlongIt) {
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
+// An opaque square (blue, 0.4 units across) on the line of sight to the middle of the button:
+// before the panel it hides the button, behind it the button shows.
+TEST_F(WorldCanvasTest, TheCameraDrawsThePanelDepthTestedAgainstItsScene) {
+    struct Row {
+        const char* name;
+        float depth;
+        render::Pixel middle;
+    };
+    const Row rows[] = {
+        {"a square before the panel hides it", -3, {0, 0, 255, 255}},
+        {"a square behind the panel is hidden by it", 3, {255, 0, 0, 255}},
+    };
+    Canvas& canvas = LoadPanel(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string square = R"({"objects": [{"name": "Square",
+            "transform": {"position": [0, 0, )" +
+                                   std::to_string(row.depth) +
+                                   R"(]}, "components": [
+            {"type": "engine.render.MeshFilter",
+             "Vertices": [[-0.2, -0.2, 0], [0.2, -0.2, 0], [0.2, 0.2, 0], [-0.2, 0.2, 0]],
+             "Colors": ["#0000FF", "#0000FF", "#0000FF", "#0000FF"],
+             "Triangles": [0, 1, 2, 0, 2, 3]},
+            {"type": "engine.render.MeshRenderer"}]}]})";
+        const SceneLoadResult loaded =
+            LoadSceneFromText(square, GetEngine().Scenes().ActiveScene());
+        ASSERT_EQ(loaded.WarningCount, 0U);
+        Step();
+        EXPECT_EQ(PixelAt(ScreenOf(canvas, {200, 150})), row.middle);
+        DestroyImmediate(*FindByName("Square"));
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui
