@@ -9,6 +9,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
+# Wavefront OBJ models.
+find_package(tinyobjloader CONFIG REQUIRED)
 # A loopback HTTP server for the collector tool and the tests that stand in for the collector.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

@@ -40,7 +40,7 @@ ROWS = [
     ("engine_core", "BM_FrameUpdateCallbacks", "BM_PlainVirtualCalls",
      "10,000 `Update` callbacks in a frame",
      "a plain loop of virtual calls over the same objects", "≤ 2×", ""),
-    ("engine_routine", "RoutinesOncePerFrame", "CallbacksOncePerFrame",
+    ("engine_core_routine", "RoutinesOncePerFrame", "CallbacksOncePerFrame",
      "10,000 routines each resuming once per frame",
      "a queue of 10,000 `std::function` callbacks", "≤ 3×", ""),
     ("engine_platform", "StoreSave", "RawTransaction",

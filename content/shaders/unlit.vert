@@ -1,5 +1,6 @@
 #version 300 es
-// Meshes in their vertex colours (times the renderer's tint), unlit.
+// Meshes in their vertex colours (times the renderer's tint and the material's _Color and
+// _Tint), unlit.
 uniform mat4 u_ViewProjection;
 uniform mat4 u_Model;
 in vec3 a_Position;

@@ -1,3 +1,18 @@
+// Index, in file order:
+//   the voice table: each sounding voice's group, levels, bus and followed transform; handles
+//     hold it weakly, so a handle of an ended voice or of a service that is gone does nothing
+//   VoiceHandle: reading and changing one voice, fading it, its Finished event
+//   AudioService:
+//     making and ending the service; the current one
+//     playing: Play, PlayAt, PlayFollowing, and Start, which picks a variation and warns once per
+//       group that cannot play
+//     levels: BusGain (the mixer's bus level in decibels as a gain), ApplyVolume
+//     ending voices: EndVoice (the Finished event, a playlist moving on), StopGroup, FadeOutGroup,
+//       StopAll, VoicesOf
+//     playlists: StartPlaylist, StopPlaylist, PlayNextInPlaylist
+//     the engine system: AttachTo, Detach, and each frame's Advance (followed positions, voices
+//       the back end finished)
+
 #include "engine/audio/AudioService.h"
 
 #include <algorithm>
@@ -39,12 +54,6 @@ struct VoiceTable {
 };
 
 }  // namespace detail
-
-namespace {
-
-AudioService* current = nullptr;
-
-}  // namespace
 
 // ---- VoiceHandle ----
 
@@ -161,28 +170,12 @@ AudioService::~AudioService() {
         backend->Stop(id);
     }
     voices->Voices.clear();
-    if (current == this) {
-        current = nullptr;
-    }
 }
 
-AudioService& AudioService::Current() {
-    if (current == nullptr) {
-        // A forgotten set-up plays nothing rather than crashing; the fallback lives as long as
-        // the process.
-        static AudioService silent(std::make_unique<RecordingAudioBackend>(), SoundLibrary{});
-        Log::Warning("Audio: no audio service installed; sounds are silent");
-        current = &silent;
-    }
-    return *current;
-}
-
-AudioService* AudioService::CurrentOrNull() {
-    return current;
-}
-
-void AudioService::SetCurrent(AudioService* service) {
-    current = service;
+AudioService& AudioService::StandIn() {
+    // Lives as long as the process.
+    static AudioService silent(std::make_unique<RecordingAudioBackend>(), SoundLibrary{});
+    return silent;
 }
 
 PlayResult AudioService::Play(std::string_view group, float volume, float delaySeconds) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/content/ContentReporter.h"
-#include "engine/content/JsonValueReader.h"
+#include "engine/content/JsonForms.h"
 
 namespace engine {
 

@@ -2,12 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "engine/anim/AnimationCurveJson.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StringHelpers.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Rotation.h"
 #include "engine/reflect/EventHook.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -18,48 +15,6 @@ namespace {
 // Values nest through lists and structs; content never needs more than a few levels, and the
 // limit keeps hostile input from exhausting the stack.
 constexpr int MAX_VALUE_DEPTH = 32;
-
-// An integer JSON number (or a whole float) as int64; nullopt when it is not whole or too big.
-std::optional<std::int64_t> WholeJsonNumber(const Json& json) {
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(value);
-    }
-    if (json.is_number_integer()) {
-        return json.get<std::int64_t>();
-    }
-    if (json.is_number_float()) {
-        const auto value = json.get<double>();
-        if (!std::isfinite(value) || std::floor(value) != value || value < -9.2233720368547758e18 ||
-            value >= 9.2233720368547758e18) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(value);
-    }
-    return std::nullopt;
-}
-
-// What a listener's constant is, as far as choosing among methods of one name goes: its JSON
-// form, before it is read for the parameter of the method chosen.
-ArgumentKind ConstantKind(const Json& json) {
-    ArgumentKind kind;
-    kind.Constant = true;
-    if (json.is_boolean()) {
-        kind.Form = ArgumentKind::Shape::Bool;
-    } else if (json.is_number()) {
-        kind.Form = ArgumentKind::Shape::Number;
-    } else if (json.is_string()) {
-        kind.Form = ArgumentKind::Shape::Text;
-    } else if (json.is_object() && json.contains("ref")) {
-        kind.Form = ArgumentKind::Shape::Object;
-    } else {
-        kind.Form = ArgumentKind::Shape::Composite;
-    }
-    return kind;
-}
 
 std::string ListNames(const TypeInfo& enumType) {
     std::string names;
@@ -73,80 +28,6 @@ std::string ListNames(const TypeInfo& enumType) {
 }
 
 }  // namespace
-
-std::string JsonPreview(const Json& json) {
-    constexpr std::size_t LIMIT = 40;
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > LIMIT) {
-        text = text.substr(0, LIMIT) + "...";
-    }
-    return text;
-}
-
-std::optional<glm::vec4> ParseHexColor(std::string_view text) {
-    if (!text.empty() && text.front() == '#') {
-        text.remove_prefix(1);
-    }
-    if (text.size() != 6 && text.size() != 8) {
-        return std::nullopt;
-    }
-    glm::vec4 color(1.0F);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const std::optional<int> high = HexDigit(text[i]);
-        const std::optional<int> low = HexDigit(text[i + 1]);
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        color[static_cast<int>(i / 2)] = static_cast<float>(*high * 16 + *low) / 255.0F;
-    }
-    return color;
-}
-
-std::optional<std::vector<double>> JsonValueReader::Numbers(const Json& json, std::size_t min,
-                                                            std::size_t max) {
-    if (!json.is_array() || json.size() < min || json.size() > max) {
-        return std::nullopt;
-    }
-    std::vector<double> numbers;
-    numbers.reserve(json.size());
-    for (const Json& item : json) {
-        if (!item.is_number()) {
-            return std::nullopt;
-        }
-        const auto value = item.get<double>();
-        if (!std::isfinite(value)) {
-            return std::nullopt;
-        }
-        numbers.push_back(value);
-    }
-    return numbers;
-}
-
-std::optional<glm::quat> JsonValueReader::Rotation(const Json& json) {
-    if (json.is_number()) {
-        const auto degrees = json.get<double>();
-        if (!std::isfinite(degrees)) {
-            return std::nullopt;
-        }
-        return math::FromEulerDegrees(glm::vec3(0.0F, 0.0F, static_cast<float>(degrees)));
-    }
-    const auto numbers = Numbers(json, 3, 4);
-    if (!numbers) {
-        return std::nullopt;
-    }
-    const auto& n = *numbers;
-    if (n.size() == 3) {
-        return math::FromEulerDegrees(glm::vec3(static_cast<float>(n[0]), static_cast<float>(n[1]),
-                                                static_cast<float>(n[2])));
-    }
-    const glm::quat q(static_cast<float>(n[3]), static_cast<float>(n[0]), static_cast<float>(n[1]),
-                      static_cast<float>(n[2]));
-    const float length = glm::length(q);
-    if (!std::isfinite(length) || length < 1e-6F) {
-        return std::nullopt;
-    }
-    return q / length;
-}
 
 void JsonValueReader::Report(const std::string& where, const std::string& problem) const {
     if (context.Reporter != nullptr) {
@@ -220,24 +101,24 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
             }
             return Mismatch(json, where, "a string");
         case FieldKind::Vec2:
-            if (const auto n = Numbers(json, 2, 2)) {
+            if (const auto n = JsonNumbers(json, 2, 2)) {
                 return Value(glm::vec2(static_cast<float>((*n)[0]), static_cast<float>((*n)[1])));
             }
             return Mismatch(json, where, "[x, y]");
         case FieldKind::Vec3:
-            if (const auto n = Numbers(json, 3, 3)) {
+            if (const auto n = JsonNumbers(json, 3, 3)) {
                 return Value(glm::vec3(static_cast<float>((*n)[0]), static_cast<float>((*n)[1]),
                                        static_cast<float>((*n)[2])));
             }
             return Mismatch(json, where, "[x, y, z]");
         case FieldKind::Vec4:
-            if (const auto n = Numbers(json, 4, 4)) {
+            if (const auto n = JsonNumbers(json, 4, 4)) {
                 return Value(glm::vec4(static_cast<float>((*n)[0]), static_cast<float>((*n)[1]),
                                        static_cast<float>((*n)[2]), static_cast<float>((*n)[3])));
             }
             return Mismatch(json, where, "[x, y, z, w]");
         case FieldKind::Quat:
-            if (const auto rotation = Rotation(json)) {
+            if (const auto rotation = JsonRotation(json)) {
                 return Value(*rotation);
             }
             return Mismatch(json, where,
@@ -247,7 +128,7 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
                 if (const auto color = ParseHexColor(json.get<std::string>())) {
                     return Value(*color);
                 }
-            } else if (const auto n = Numbers(json, 3, 4)) {
+            } else if (const auto n = JsonNumbers(json, 3, 4)) {
                 const float alpha = n->size() == 4 ? static_cast<float>((*n)[3]) : 1.0F;
                 return Value(glm::vec4(static_cast<float>((*n)[0]), static_cast<float>((*n)[1]),
                                        static_cast<float>((*n)[2]), alpha));
@@ -276,6 +157,17 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
         }
         case FieldKind::Struct:
             return ReadStruct(json, type, where, depth);
+        case FieldKind::Curve: {
+            if (json.is_null() && type.Optional) {
+                return Value();
+            }
+            AnimationCurveJsonResult curve = AnimationCurveFromJson(json);
+            if (!curve.Curve) {
+                Report(where, "not a curve: " + curve.Error);
+                return std::nullopt;
+            }
+            return Value(std::move(*curve.Curve));
+        }
         case FieldKind::Event:
             return ReadListeners(json, type.HookArgument, where, depth);
         case FieldKind::Any:
@@ -338,88 +230,6 @@ std::optional<Value> JsonValueReader::ReadStruct(const Json& json, const FieldTy
         }
     }
     return Value(std::move(members));
-}
-
-// A listener reads like a PersistentListener struct, except that its constant argument takes
-// the type of the parameter of the method it leads to, so "Argument": "Fast" can feed an enum
-// parameter. The method is chosen as EventHook chooses it when invoked (by name and by the kind
-// of the constant, or of what the hook passes), so a listener no method fits is reported here.
-std::optional<Value> JsonValueReader::ReadListeners(const Json& json,
-                                                    const ArgumentKind& hookArgument,
-                                                    const std::string& where, int depth) const {
-    if (!json.is_array()) {
-        return Mismatch(json, where, "a list of listeners");
-    }
-    const TypeRegistry& registry = TypeRegistry::Instance();
-    Value::List listeners;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const Json& item = json[i];
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            Mismatch(item, at, R"(a listener {"Target", "Component", "Method", "Argument"})");
-            continue;
-        }
-        Value::Struct members;
-        std::string componentName;
-        std::string methodName;
-        const Json* argument = nullptr;
-        for (const auto& [key, member] : item.items()) {
-            if (key == "Target") {
-                if (auto target =
-                        Read(member, FieldTypeOf<Ref<GameObject>>(), at + ".Target", depth + 1)) {
-                    members.push_back(Value::Member{"Target", std::move(*target)});
-                }
-            } else if (key == "Component" || key == "Method") {
-                if (!member.is_string()) {
-                    Mismatch(member, at + "." + key, "a string");
-                    continue;
-                }
-                (key == "Component" ? componentName : methodName) = member.get<std::string>();
-                members.push_back(Value::Member{key, Value(member.get<std::string>())});
-            } else if (key == "Argument") {
-                argument = &member;
-            } else {
-                Report(at, "a listener has no '" + key + "'");
-            }
-        }
-        if (componentName.empty() || methodName.empty()) {
-            Report(at, "a listener needs a Component and a Method");
-            continue;
-        }
-        const bool hasConstant = argument != nullptr && !argument->is_null();
-        const TypeInfo* type = registry.Find(componentName);
-        MethodResolution resolution;
-        if (type == nullptr || type->Category() != TypeCategory::Component) {
-            Report(at, "unknown component type '" + componentName + "'");
-        } else {
-            resolution = type->ResolveMethod(methodName,
-                                             hasConstant ? ConstantKind(*argument) : hookArgument);
-            if (!resolution.NameKnown) {
-                Report(at, resolution.Problem);
-            } else if (resolution.Method == nullptr &&
-                       (resolution.NameTakesArgument || !hasConstant)) {
-                Report(at, componentName + "." + methodName + " " + resolution.Problem);
-            }
-        }
-        const MethodInfo* method = resolution.Method;
-        if (hasConstant) {
-            std::optional<Value> constant;
-            if (resolution.NameKnown && !resolution.NameTakesArgument) {
-                Report(at, componentName + "." + methodName +
-                               " takes no argument; the constant is left out");
-            } else if (method == nullptr) {
-                // Kept as written, so that the listener refuses the call when invoked too.
-                constant = ReadAny(*argument, at + ".Argument", depth + 1);
-            } else {
-                constant = Read(*argument, *method->Parameter(), at + ".Argument", depth + 1);
-            }
-            if (constant) {
-                members.push_back(Value::Member{"Argument", std::move(*constant)});
-            }
-        }
-        listeners.push_back(Value(std::move(members)));
-    }
-    return Value(std::move(listeners));
 }
 
 std::optional<Value> JsonValueReader::ReadAny(const Json& json, const std::string& where,

@@ -1,21 +1,22 @@
 #pragma once
 
-// Internal to content: designer field values from JSON.
+// Internal to content: designer field values from JSON. JsonValueReader.cpp reads every kind of
+// field but events; JsonListeners.cpp reads an event field's listeners and checks the method each
+// one leads to. The small forms both read (arrays of numbers, rotations, colours) are in
+// JsonForms.h.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/ContentReporter.h"
+#include "engine/content/JsonForms.h"
 #include "engine/reflect/FieldType.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
 
 class Object;
-using Json = nlohmann::ordered_json;
 
 // Finds the objects that references in one file name by path.
 class IReferenceScope {
@@ -47,12 +48,6 @@ public:
     std::optional<Value> Read(const Json& json, const FieldType& type, const std::string& where,
                               int depth = 0) const;
 
-    // Numbers of an array of `min`..`max` numbers, or nullopt (not reported).
-    static std::optional<std::vector<double>> Numbers(const Json& json, std::size_t min,
-                                                      std::size_t max);
-    // A rotation: a number (degrees about Z), [x, y, z] Euler degrees or [x, y, z, w].
-    static std::optional<glm::quat> Rotation(const Json& json);
-
     void Report(const std::string& where, const std::string& problem) const;
 
 private:
@@ -68,11 +63,5 @@ private:
 
     ReadContext context;
 };
-
-// A short form of a JSON value for messages: the text itself, cut after a few dozen characters.
-std::string JsonPreview(const Json& json);
-
-// "#RRGGBB" or "#RRGGBBAA" (the '#' may be left out) as r, g, b, a in 0..1.
-std::optional<glm::vec4> ParseHexColor(std::string_view text);
 
 }  // namespace engine

@@ -1,8 +1,21 @@
+// Index, in file order:
+//   the entry points: BuildScene, BuildTemplate, and BuildTemplateRoot, which refuses a template
+//     that contains itself
+//   one node: BuildObject, and BuildInstance, a template copy with the node's overrides
+//   a node's own keys: ApplyObjectKeys (name, tag, layer, active flag), ApplyTransform
+//   a node's components and children: AddComponents, BuildChildren
+//   the second phase: ApplyFields
+// References by path are resolved by FileScope (FileScope.h), field values read by
+// JsonValueReader.
+
 #include "engine/content/TreeBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/content/AssetCatalogue.h"
+#include "engine/content/FileScope.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -32,16 +45,6 @@ GameObject& CreateObject(std::string name, const TreeBuilder::Placement& where) 
     return GameObject::Create(std::move(name));
 }
 
-GameObject* ChildNamed(const GameObject& parent, std::string_view name) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
-        GameObject& child = parent.GetChild(i);
-        if (child.Name() == name) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
 // The name written in a node, or `fallback` (reported when "name" is there but not a string).
 std::string NodeName(const Json& node, const std::string& fallback) {
     const auto name = node.find("name");
@@ -53,87 +56,14 @@ std::string NodeName(const Json& node, const std::string& fallback) {
 
 }  // namespace
 
-// The objects one file (one scene, or one copy of a template) made, for references by path.
-// A scene's paths begin with the name of one of its roots; a template's with its root's name as
-// written in the template file, even when the copy was renamed.
-class TreeBuilder::FileScope final : public IReferenceScope {
-public:
-    FileScope(std::string file, std::string templateRootName)
-        : File(std::move(file)), TemplateRootName(std::move(templateRootName)) {}
-
-    Object* Resolve(std::string_view reference, std::string& problem) const override {
-        std::string_view path = reference;
-        std::string_view typeName;
-        if (const std::size_t colon = reference.rfind(':'); colon != std::string_view::npos) {
-            path = reference.substr(0, colon);
-            typeName = reference.substr(colon + 1);
-        }
-        const auto missing = [&] {
-            problem = "no object at '" + std::string(path) + "'";
-            if (!TemplateRootName.empty()) {
-                problem += " (paths in this template begin with '" + TemplateRootName + "')";
-            }
-            return nullptr;
-        };
-        const std::size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        GameObject* at = nullptr;
-        for (const Ref<GameObject>& root : Roots) {
-            GameObject* live = root.Get();
-            if (live == nullptr) {
-                continue;
-            }
-            if (TemplateRootName.empty() ? live->Name() == first : TemplateRootName == first) {
-                at = live;
-                break;
-            }
-        }
-        if (at == nullptr) {
-            return missing();
-        }
-        std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-        while (slash != std::string_view::npos) {
-            const std::size_t next = rest.find('/');
-            at = ChildNamed(*at, rest.substr(0, next));
-            if (at == nullptr) {
-                return missing();
-            }
-            if (next == std::string_view::npos) {
-                break;
-            }
-            rest = rest.substr(next + 1);
-        }
-        if (typeName.empty()) {
-            return at;
-        }
-        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-        if (type == nullptr || type->Category() != TypeCategory::Component) {
-            problem = "unknown component type '" + std::string(typeName) + "' in '" +
-                      std::string(reference) + "'";
-            return nullptr;
-        }
-        for (std::size_t i = 0; i < at->ComponentCount(); ++i) {
-            Component& component = at->GetComponentAt(i);
-            if (type->IsInstance(component)) {
-                return &component;
-            }
-        }
-        problem = "'" + std::string(path) + "' has no " + type->Name();
-        return nullptr;
-    }
-
-    std::string File;
-    std::string TemplateRootName;
-    std::vector<Ref<GameObject>> Roots;
-};
+// ---- Entry points ----
 
 TreeBuilder::TreeBuilder(const AssetCatalogue* catalogue, ContentReporter& reporter)
     : catalogue(catalogue), reporter(reporter) {}
 
 TreeBuilder::~TreeBuilder() = default;
 
-TreeBuilder::FileScope& TreeBuilder::NewScope(const std::string& file,
-                                              const std::string& templateRootName) {
+FileScope& TreeBuilder::NewScope(const std::string& file, const std::string& templateRootName) {
     scopes.push_back(std::make_unique<FileScope>(file, templateRootName));
     return *scopes.back();
 }
@@ -202,6 +132,8 @@ GameObject* TreeBuilder::BuildTemplateRoot(const Template& source, Placement whe
     return root;
 }
 
+// ---- One node ----
+
 GameObject* TreeBuilder::BuildObject(const Json& node, Placement where, FileScope& scope,
                                      const std::string& parentPath, int depth) {
     if (depth > MAX_OBJECT_DEPTH) {
@@ -219,9 +151,9 @@ GameObject* TreeBuilder::BuildObject(const Json& node, Placement where, FileScop
     const std::string name = NodeName(node, DEFAULT_OBJECT_NAME);
     const std::string path = Join(parentPath, name);
     GameObject& object = CreateObject(name, where);
-    ApplyObjectKeys(node, object, scope, path, false);
+    ApplyObjectKeys(node, object, scope, path, NodeTarget::NewObject);
     if (const auto components = node.find("components"); components != node.end()) {
-        AddComponents(*components, object, scope, path, false);
+        AddComponents(*components, object, scope, path, NodeTarget::NewObject);
     }
     if (const auto children = node.find("children"); children != node.end()) {
         BuildChildren(*children, object, scope, path, depth + 1);
@@ -256,9 +188,9 @@ GameObject* TreeBuilder::BuildInstance(const Json& node, Placement where, FileSc
     // What the instance says overrides the template: its name, tag, layer, active flag and pose,
     // the fields of components the template has (others are added), and extra children.
     const std::string path = Join(parentPath, NodeName(node, root->Name()));
-    ApplyObjectKeys(node, *root, scope, path, true);
+    ApplyObjectKeys(node, *root, scope, path, NodeTarget::TemplateCopy);
     if (const auto components = node.find("components"); components != node.end()) {
-        AddComponents(*components, *root, scope, path, true);
+        AddComponents(*components, *root, scope, path, NodeTarget::TemplateCopy);
     }
     if (const auto children = node.find("children"); children != node.end()) {
         BuildChildren(*children, *root, scope, path, depth + 1);
@@ -266,14 +198,16 @@ GameObject* TreeBuilder::BuildInstance(const Json& node, Placement where, FileSc
     return root;
 }
 
+// ---- A node's own keys ----
+
 void TreeBuilder::ApplyObjectKeys(const Json& node, GameObject& object, const FileScope& scope,
-                                  const std::string& path, bool instance) {
+                                  const std::string& path, NodeTarget target) {
     for (const auto& [key, value] : node.items()) {
         if (key == "name") {
             if (!value.is_string()) {
                 reporter.Warn(scope.File, path,
                               "\"name\" must be a string, not " + JsonPreview(value), &object);
-            } else if (instance) {
+            } else if (target == NodeTarget::TemplateCopy) {
                 object.SetName(value.get<std::string>());
             }
         } else if (key == "tag") {
@@ -302,7 +236,7 @@ void TreeBuilder::ApplyObjectKeys(const Json& node, GameObject& object, const Fi
             }
         } else if (key == "transform") {
             ApplyTransform(value, object, scope, path);
-        } else if (key == "template" && instance) {
+        } else if (key == "template" && target == NodeTarget::TemplateCopy) {
             continue;
         } else if (key != "components" && key != "children") {
             reporter.Warn(scope.File, path, "unknown key '" + key + "'", &object);
@@ -320,7 +254,7 @@ void TreeBuilder::ApplyTransform(const Json& node, GameObject& object, const Fil
     }
     for (const auto& [key, value] : node.items()) {
         if (key == "position") {
-            if (const auto n = JsonValueReader::Numbers(value, 2, 3)) {
+            if (const auto n = JsonNumbers(value, 2, 3)) {
                 const float z = n->size() == 3 ? static_cast<float>((*n)[2]) : 0.0F;
                 transform.SetLocalPosition(
                     glm::vec3(static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), z));
@@ -331,7 +265,7 @@ void TreeBuilder::ApplyTransform(const Json& node, GameObject& object, const Fil
                     &object);
             }
         } else if (key == "rotation") {
-            if (const auto rotation = JsonValueReader::Rotation(value)) {
+            if (const auto rotation = JsonRotation(value)) {
                 transform.SetLocalRotation(*rotation);
             } else {
                 reporter.Warn(scope.File, path,
@@ -343,7 +277,7 @@ void TreeBuilder::ApplyTransform(const Json& node, GameObject& object, const Fil
         } else if (key == "scale") {
             if (value.is_number() && std::isfinite(value.get<double>())) {
                 transform.SetLocalScale(glm::vec3(static_cast<float>(value.get<double>())));
-            } else if (const auto n = JsonValueReader::Numbers(value, 2, 3)) {
+            } else if (const auto n = JsonNumbers(value, 2, 3)) {
                 const float z = n->size() == 3 ? static_cast<float>((*n)[2]) : 1.0F;
                 transform.SetLocalScale(
                     glm::vec3(static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), z));
@@ -359,8 +293,10 @@ void TreeBuilder::ApplyTransform(const Json& node, GameObject& object, const Fil
     }
 }
 
+// ---- Components and children ----
+
 void TreeBuilder::AddComponents(const Json& node, GameObject& object, FileScope& scope,
-                                const std::string& path, bool overrides) {
+                                const std::string& path, NodeTarget target) {
     if (!node.is_array()) {
         reporter.Warn(scope.File, path, "\"components\" must be a list, not " + JsonPreview(node),
                       &object);
@@ -391,7 +327,7 @@ void TreeBuilder::AddComponents(const Json& node, GameObject& object, FileScope&
             continue;
         }
         Component* component = nullptr;
-        if (overrides) {
+        if (target == NodeTarget::TemplateCopy) {
             for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
                 if (registry.TypeOf(object.GetComponentAt(i)) == type) {
                     component = &object.GetComponentAt(i);
@@ -447,6 +383,8 @@ void TreeBuilder::BuildChildren(const Json& node, GameObject& object, FileScope&
         BuildObject(child, Placement{nullptr, &object.GetTransform()}, scope, path, depth);
     }
 }
+
+// ---- The second phase ----
 
 void TreeBuilder::ApplyFields() {
     // Fields are written in file order (a template's before its instance's overrides), so the

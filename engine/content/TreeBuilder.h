@@ -2,6 +2,7 @@
 
 // Internal to content: builds GameObject trees from scene and template JSON.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace engine {
 class AssetCatalogue;
 class Component;
 class FieldInfo;
+class FileScope;
 class GameObject;
 class Scene;
 class Template;
@@ -49,7 +51,11 @@ public:
     void ApplyFields();
 
 private:
-    class FileScope;
+    // What a node's keys are written onto: an object made for the node, or the copy of a
+    // template that the node, an instance of it, overrides. Over a copy the node's name replaces
+    // the copy's, and each of its components sets the fields of the copy's component of the same
+    // type when there is one.
+    enum class NodeTarget : std::uint8_t { NewObject, TemplateCopy };
     struct PendingField {
         Ref<Component> Target;
         const TypeInfo* Type;
@@ -67,11 +73,11 @@ private:
     GameObject* BuildTemplateRoot(const Template& source, Placement where, int depth,
                                   const std::string& usedFrom, const std::string& usedAt);
     void ApplyObjectKeys(const Json& node, GameObject& object, const FileScope& scope,
-                         const std::string& path, bool instance);
+                         const std::string& path, NodeTarget target);
     void ApplyTransform(const Json& node, GameObject& object, const FileScope& scope,
                         const std::string& path);
     void AddComponents(const Json& node, GameObject& object, FileScope& scope,
-                       const std::string& path, bool overrides);
+                       const std::string& path, NodeTarget target);
     void BuildChildren(const Json& node, GameObject& object, FileScope& scope,
                        const std::string& path, int depth);
 

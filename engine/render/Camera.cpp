@@ -13,13 +13,13 @@
 namespace engine::render {
 
 PIM_REFLECT(Camera, "engine.render.Camera",
-            .Field("Orthographic", &Camera::Orthographic)
+            .Field("Projection", &Camera::Projection)
                 .Field("OrthographicSize", &Camera::OrthographicSize)
                 .Range(0.01, 10000)
                 .Tooltip("half the view's height, world units")
                 .Field("FieldOfView", &Camera::FieldOfView)
                 .Range(1, 179)
-                .Tooltip("the view's height, degrees (perspective)")
+                .Tooltip("perspective: the view's height, degrees")
                 .Property("Viewport", &Camera::ViewportRect, &Camera::SetViewportRect)
                 .Tooltip("x, y, width, height in 0..1 of the screen")
                 .Field("ClearMode", &Camera::ClearMode)
@@ -69,29 +69,59 @@ float Camera::Aspect() const {
     return pixels.Height() > 0.0f ? pixels.Width() / pixels.Height() : 1.0f;
 }
 
-float Camera::HalfHeightAt(const float depth) const {
-    if (Orthographic) {
-        return std::max(OrthographicSize, 1e-6f);
+namespace {
+constexpr float MIN_NEAR = 0.001f;
+
+float HalfHeightOf(const Camera& camera) {
+    return std::max(camera.OrthographicSize, 1e-6f);
+}
+
+// Half the view's height at one unit of depth.
+float HalfSlopeOf(const Camera& camera) {
+    const float degrees = std::clamp(camera.FieldOfView, 1e-3f, 179.9f);
+    return std::tan(glm::radians(degrees) * 0.5f);
+}
+
+bool IsPerspective(const Camera& camera) {
+    return camera.Projection == CameraProjection::Perspective;
+}
+
+// The half height of the view at `depth`, never zero.
+float HalfHeightAt(const Camera& camera, const float depth) {
+    if (!IsPerspective(camera)) {
+        return HalfHeightOf(camera);
     }
-    const float angle = glm::radians(std::clamp(FieldOfView, 1.0f, 179.0f));
-    return std::max(std::tan(angle * 0.5f) * depth, 1e-6f);
+    const float half = HalfSlopeOf(camera) * depth;
+    return std::abs(half) > 1e-6f ? half : 1e-6f;
+}
+}  // namespace
+
+float Camera::PixelsPerUnitAt(const float depth) const {
+    return PixelRect().Height() * 0.5f / std::abs(HalfHeightAt(*this, depth));
 }
 
 float Camera::PixelsPerUnit() const {
-    return PixelRect().Height() * 0.5f / HalfHeightAt(1.0f);
+    float depth = std::max(NearClip, MIN_NEAR);
+    if (IsPerspective(*this)) {
+        const Transform& transform = GetTransform();
+        const float along = transform.Forward().z;
+        const float ahead = std::abs(along) > 1e-6f ? -transform.Position().z / along : -1.0f;
+        depth = std::max(depth, ahead);
+    }
+    return PixelsPerUnitAt(depth);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const Transform& transform = GetTransform();
     const glm::vec3 view = glm::inverse(transform.Rotation()) * (world - transform.Position());
-    const float halfHeight = HalfHeightAt(view.z);
+    const float halfHeight = HalfHeightAt(*this, view.z);
     const float halfWidth = halfHeight * Aspect();
     return {view.x / halfWidth * 0.5f + 0.5f, view.y / halfHeight * 0.5f + 0.5f, view.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const Transform& transform = GetTransform();
-    const float halfHeight = HalfHeightAt(viewport.z);
+    const float halfHeight = HalfHeightAt(*this, viewport.z);
     const float halfWidth = halfHeight * Aspect();
     const glm::vec3 view{(viewport.x - 0.5f) * 2.0f * halfWidth,
                          (viewport.y - 0.5f) * 2.0f * halfHeight, viewport.z};
@@ -114,33 +144,32 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    const glm::vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, NearClip});
-    if (Orthographic) {
-        return Ray(nearPoint, GetTransform().Forward());
+    if (!IsPerspective(*this)) {
+        return Ray(ScreenToWorldPoint({screen.x, screen.y, NearClip}), GetTransform().Forward());
     }
-    return Ray(nearPoint, nearPoint - GetTransform().Position());
+    const glm::vec3 onNear = ScreenToWorldPoint({screen.x, screen.y, std::max(NearClip, MIN_NEAR)});
+    return Ray(onNear, onNear - GetTransform().Position());
 }
-
-}  // namespace engine::render
-
-namespace engine::render {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    // The camera looks along its +z; GL's view space looks along -z, so z flips.
-    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-    const glm::mat4 turn = glm::mat4_cast(glm::inverse(transform.Rotation()));
-    return flip * turn * glm::translate(glm::mat4(1.0f), -transform.Position());
+    // The camera looks along +z of its own frame; GL's view looks down -z, so z turns round.
+    const glm::mat4 toCamera = glm::mat4_cast(glm::inverse(transform.Rotation())) *
+                               glm::translate(glm::mat4(1.0f), -transform.Position());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * toCamera;
 }
 
 glm::mat4 Camera::ProjectionMatrix(const float aspect) const {
-    if (!Orthographic) {
-        const float angle = glm::radians(std::clamp(FieldOfView, 1.0f, 179.0f));
-        return glm::perspective(angle, aspect, NearClip, FarClip);
+    const float ratio = aspect > 0.0f && std::isfinite(aspect) ? aspect : 1.0f;
+    if (IsPerspective(*this)) {
+        const float near = std::max(NearClip, MIN_NEAR);
+        const float far = std::max(FarClip, near * 1.001f);
+        return glm::perspective(2.0f * std::atan(HalfSlopeOf(*this)), ratio, near, far);
     }
-    const float halfHeight = std::max(OrthographicSize, 1e-6f);
-    const float halfWidth = halfHeight * aspect;
-    return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, NearClip, FarClip);
+    const float halfHeight = HalfHeightOf(*this);
+    const float halfWidth = halfHeight * ratio;
+    const float far = FarClip != NearClip ? FarClip : NearClip + 1.0f;
+    return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, NearClip, far);
 }
 
 }  // namespace engine::render

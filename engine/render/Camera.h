@@ -23,27 +23,30 @@ enum class CameraClear {
     Nothing,     // draws over what earlier cameras left
 };
 
+// How a camera maps its view onto the screen.
+enum class CameraProjection {
+    Orthographic,  // parallel: OrthographicSize world units above and below the centre
+    Perspective,   // from the camera's position, FieldOfView degrees from the bottom to the top
+};
+
 // A view of the world: it looks along its Forward (+z for an unturned camera), with x to the
-// right and y up; its position is the centre of the view. Orthographic (side-on, the default) or
-// perspective (FieldOfView): a perspective camera's screen points are where the world point's
-// line to the camera's position crosses the view, and its rays start on the near plane and
-// spread from the camera's position.
+// right and y up. An orthographic camera's position is the centre of the view; a perspective
+// camera's is the eye.
 //
 // Screen points are in pixels of the screen being drawn, from the lower-left corner with y up
 // (row 0 of an image is the top, so pixel row = height - y). Viewport points are the same in
 // 0..1 of the camera's viewport. A z value is the depth in world units along Forward from the
 // camera's position. The screen is the render system's target (Screen.h); with no render system
-// the conversions assume 1280 x 720.
+// the conversions assume 1280 x 720. A perspective camera's conversions of points behind it (z at
+// or below 0) give no useful screen point.
 class Camera final : public Component {
 public:
     PIM_REFLECTABLE(Camera);
 
-    // Orthographic: parallel lines of sight; else perspective.
-    bool Orthographic = true;
-    // Half the view's height in world units (orthographic); the width follows the viewport's
-    // aspect.
+    CameraProjection Projection = CameraProjection::Orthographic;
+    // Orthographic: half the view's height in world units; the width follows the viewport's aspect.
     float OrthographicSize = 5.0f;
-    // The view's full height as an angle, degrees (perspective).
+    // Perspective: the vertical angle of view, degrees.
     float FieldOfView = 60.0f;
     // The part of the screen drawn to, in 0..1 of the screen (x, y from the lower left, w, h).
     Rect Viewport{0.0f, 0.0f, 1.0f, 1.0f};
@@ -53,7 +56,8 @@ public:
     float Depth = 0.0f;
     // Layers (bit n for layer n) whose objects this camera draws.
     std::uint32_t CullingMask = 0xFFFFFFFFU;
-    // Nearest and farthest depth drawn, world units.
+    // Nearest and farthest depth drawn, world units (a perspective camera's near plane is at least
+    // 0.001 in front of it).
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
     // When set, the camera draws into the picture of this name instead of the screen, each frame
@@ -73,7 +77,11 @@ public:
     float Aspect() const;
     // Size of the screen in pixels (all of it, not just the viewport).
     glm::vec2 ScreenSize() const;
-    // Screen pixels per world unit (perspective: at one unit in front of the camera).
+    // Screen pixels per world unit across the view at `depth` units in front of the camera (the
+    // same at every depth when orthographic).
+    float PixelsPerUnitAt(float depth) const;
+    // The same where the camera's Forward meets the drawing plane z = 0, where side-on scenes put
+    // their sprites and texts (at the near plane when it does not meet it ahead).
     float PixelsPerUnit() const;
 
     // Screen point (pixels, z depth) of a world point.
@@ -82,18 +90,18 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-    // The ray through a screen point: from the near plane, along the camera's Forward
-    // (orthographic) or away from the camera's position (perspective).
+    // The ray through a screen point, from the near plane: along the camera's Forward when
+    // orthographic, away from the eye when perspective.
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     Ray ScreenPointToRay(const glm::vec3& screen) const {
         return ScreenPointToRay(glm::vec2(screen));
     }
 
-    // World to the camera's view space, GL conventions: x right, y up, looking along -z.
+    // World to the camera's view space in GL's convention (x right, y up, looking down -z; one
+    // unit per world unit).
     glm::mat4 ViewMatrix() const;
-    // View space to clip space for a viewport of width over height `aspect`: NearClip maps to
-    // depth -1, FarClip to +1. Through the viewport this lands every point on the pixel
-    // WorldToScreenPoint gives.
+    // View space to GL clip space for a viewport of width over height `aspect`: near and far
+    // planes to -1 and 1 of depth, the view's edges to -1 and 1 of x and y.
     glm::mat4 ProjectionMatrix(float aspect) const;
 
     // The viewport as (x, y, width, height), as content writes it.
@@ -106,9 +114,6 @@ public:
     glm::vec2 ScreenSizeOverride() const { return screenOverride; }
 
 private:
-    // Half the view's height in world units at `depth` in front of the camera.
-    float HalfHeightAt(float depth) const;
-
     glm::vec2 screenOverride{0.0f};
 };
 

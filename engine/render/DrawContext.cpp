@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -157,24 +158,39 @@ void DrawContext::DrawTexture(const TextureInfo& texture, const std::array<glm::
                           ToBytes(tint), uvMin, uvMax);
 }
 
-void DrawContext::DrawQuads(const std::span<const WorldQuad> quads, const unsigned texture) {
-    const ShaderProgram* program = cache.Program("particles");
-    if (program == nullptr) {
+void DrawContext::DrawParticles(const std::span<const glm::vec3> points,
+                                const std::span<const Color> colors,
+                                const std::span<const int> triangleIndices, const Color& tint,
+                                const Material* material) {
+    const bool ownShader = material != nullptr && !material->Shader().empty();
+    const ShaderProgram* program = ProgramFor(ownShader ? material : nullptr, "particles");
+    if (program == nullptr || points.empty()) {
         return;
     }
-    const Transform& eye = camera.GetTransform();
-    const glm::vec3 right = eye.Right();
-    const glm::vec3 up = eye.Up();
-    for (const WorldQuad& quad : quads) {
-        const float cosine = std::cos(quad.RotationRadians);
-        const float sine = std::sin(quad.RotationRadians);
-        const glm::vec3 across = (right * cosine + up * sine) * (quad.Size.x * 0.5f);
-        const glm::vec3 along = (up * cosine - right * sine) * (quad.Size.y * 0.5f);
-        cache.Batch().AddQuad(*program, texture, nullptr,
-                              {quad.Centre - across - along, quad.Centre + across - along,
-                               quad.Centre + across + along, quad.Centre - across + along},
-                              ToBytes(quad.Color), {0.0f, 0.0f}, {1.0f, 1.0f});
+    const std::string picture =
+        material != nullptr ? material->GetTexture(Material::MAIN_TEXTURE) : std::string();
+    const unsigned texture = picture.empty() ? 0U : cache.MaterialTexture(picture);
+    // An image's first row is v = 0, so the quad's upper corners take v = 0.
+    static constexpr std::array<glm::vec2, 4> CORNER_UVS{
+        {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}}};
+    vertices.clear();
+    indices.clear();
+    const bool perPoint = colors.size() == points.size();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        vertices.push_back(
+            BatchVertex{points[i], CORNER_UVS[i % 4], ToBytes(perPoint ? colors[i] * tint : tint)});
     }
+    const auto count = static_cast<std::ptrdiff_t>(points.size());
+    for (std::size_t i = 0; i + 2 < triangleIndices.size(); i += 3) {
+        const auto first = triangleIndices.begin() + static_cast<std::ptrdiff_t>(i);
+        if (std::all_of(first, first + 3,
+                        [count](const int index) { return index >= 0 && index < count; })) {
+            for (auto corner = first; corner != first + 3; ++corner) {
+                indices.push_back(static_cast<std::uint32_t>(*corner));
+            }
+        }
+    }
+    cache.Batch().Add(*program, texture, ownShader ? material : nullptr, vertices, indices);
 }
 
 void DrawContext::DrawText(const TextLayout& text, const glm::vec3& origin, const glm::vec3& right,

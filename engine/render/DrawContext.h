@@ -24,16 +24,6 @@ class ShaderProgram;
 struct TextLayout;
 struct TextureInfo;
 
-// A quad that faces the camera: its centre in world units, its width and height in world units,
-// its turn about the view direction (radians, counter-clockwise as the camera sees it) and its
-// colour. Particle systems hand these over in a list.
-struct WorldQuad {
-    glm::vec3 Centre{0.0f};
-    glm::vec2 Size{1.0f};
-    float RotationRadians = 0.0f;
-    engine::Color Color = engine::Color::White();
-};
-
 // The triangles of a mesh drawn with depth: positions, per-vertex colours (or none for white),
 // normals (or none, then made from the triangles), uvs (or none) in the object's space, the
 // object's local-to-world matrix and the indices of the triangles drawn (in threes).
@@ -93,9 +83,14 @@ public:
     // shader, else the sprite shader.
     void DrawTexture(const TextureInfo& texture, const std::array<glm::vec3, 4>& corners,
                      const Color& tint, const Material* material = nullptr);
-    // Camera-facing quads, each over the whole of `texture` (0 for plain colour), through the
-    // particle shader, in the order given.
-    void DrawQuads(std::span<const WorldQuad> quads, unsigned texture);
+    // Quads facing the camera (particles), built by the caller: `points` four per quad (the
+    // picture's lower-left, lower-right, upper-right and upper-left corners), `colors` one per
+    // point, each multiplied by `tint`, `indices` in threes. Drawn through the batch with
+    // `material`'s shader when it names one, else the particle shader, each quad showing the whole
+    // of the material's MainTexture (plain colour without one). Indices out of range drop their
+    // triangle.
+    void DrawParticles(std::span<const glm::vec3> points, std::span<const Color> colors,
+                       std::span<const int> indices, const Color& tint, const Material* material);
     // A laid-out text with its upper-left corner at `origin`; `right` and `down` are one pixel
     // of the layout in world units.
     void DrawText(const TextLayout& text, const glm::vec3& origin, const glm::vec3& right,

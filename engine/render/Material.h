@@ -32,7 +32,6 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string newName) { name = std::move(newName); }
-
     // The shader program's name (content/shaders/<name>.vert and .frag), empty for the
     // renderer's default.
     const std::string& Shader() const { return shader; }

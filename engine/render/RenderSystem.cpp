@@ -14,13 +14,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawCache.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderOverlay.h"
+#include "engine/render/IRenderOverlay.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
 
 namespace {
-RenderSystem* current = nullptr;
 
 void Clear(const Color& color, const GLbitfield buffers) {
     glClearColor(std::clamp(color.R, 0.0f, 1.0f), std::clamp(color.G, 0.0f, 1.0f),
@@ -48,22 +47,15 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderTarget> target,
                            RenderSettings settings)
     : engine(engine), target(std::move(target)), settings(std::move(settings)) {
     assert(this->target && "a render system needs a target");
-    if (current != nullptr) {
+    if (HasCurrent()) {
         Log::Error("[Render] a second render system was made; the newest one is current");
     }
-    current = this;
+    installed.emplace(*this);
     engine.AddSystem(*this);
 }
 
 RenderSystem::~RenderSystem() {
     engine.RemoveSystem(*this);
-    if (current == this) {
-        current = nullptr;
-    }
-}
-
-RenderSystem* RenderSystem::Current() {
-    return current;
 }
 
 glm::ivec2 RenderSystem::ScreenSize() const {

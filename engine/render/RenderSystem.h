@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/core/math/Color.h"
 #include "engine/render/RenderTarget.h"
 
@@ -57,17 +59,19 @@ enum class FrameDrawing {
 // last, in screen space. Cameras with a TargetTexture draw into their pictures first, so the
 // screen's cameras and the overlays show this frame's pictures.
 //
-// At most one exists at a time (Current), which Screen and the cameras read the screen size
-// from. It adds itself to the engine's systems when made and removes itself when destroyed.
-class RenderSystem final : public IEngineSystem {
+// At most one is meant to exist at a time. It is current (Current(), which Screen and the cameras
+// read the screen size from) from construction to destruction, and it adds itself to the
+// engine's systems when made and removes itself when destroyed. It has no stand-in (it needs an
+// engine and a target), so code that can run without one asks HasCurrent() first.
+class RenderSystem final : public IEngineSystem, public ServiceSlot<RenderSystem> {
 public:
+    static constexpr std::string_view SERVICE_NAME = "render system";
+
     RenderSystem(Engine& engine, std::unique_ptr<RenderTarget> target,
                  RenderSettings settings = {});
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
-
-    static RenderSystem* Current();
 
     void Draw() override;
 
@@ -114,6 +118,7 @@ private:
     FrameDrawing frameDrawing = FrameDrawing::EveryFrame;
     bool nextFrameDrawn = false;
     int framesDrawn = 0;
+    std::optional<ServiceInstall<ServiceSlot<RenderSystem>>> installed;
 };
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShapeRenderer.h"
@@ -15,6 +16,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.RegisterEnum<CameraClear>(
         "engine.render.CameraClear",
         {{"SolidColor", CameraClear::SolidColor}, {"Nothing", CameraClear::Nothing}});
+    types.RegisterEnum<CameraProjection>("engine.render.CameraProjection",
+                                         {{"Orthographic", CameraProjection::Orthographic},
+                                          {"Perspective", CameraProjection::Perspective}});
     types.RegisterEnum<ShapeKind>("engine.render.ShapeKind", {{"Rectangle", ShapeKind::Rectangle},
                                                               {"Circle", ShapeKind::Circle},
                                                               {"Polygon", ShapeKind::Polygon}});
@@ -22,6 +26,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
                                       {{"Left", TextAlignment::Left},
                                        {"Center", TextAlignment::Center},
                                        {"Right", TextAlignment::Right}});
+    types.Register<MaterialAsset::ColorEntry, MaterialAsset::FloatEntry,
+                   MaterialAsset::TextureEntry, MaterialAsset::FloatArrayEntry,
+                   MaterialAsset::ColorArrayEntry, MaterialAsset, MeshRenderer::MaterialColor>();
     types.Register<Renderer, Camera, SpriteRenderer, ShapeRenderer, TextRenderer, LineRenderer,
                    MeshFilter, MeshRenderer>();
 }

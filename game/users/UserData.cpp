@@ -1,9 +1,14 @@
-// Index:
+// Index, in file order:
 //   the store's state (loaded profiles, their last saved forms, ids kept aside, saved ids)
-//   reporting through the live component
+//   reporting through the live component; making the component when none exists
 //   loading: splitting the list, the saved entries, recovering a lost list, one listed profile
-//   ids of new profiles, creating and selecting
-//   the UserData operations, then the component's lifecycle and automatic saves
+//     (SplitList, StoredIds, LoadListed, then Load and its plan, EnsureLoaded)
+//   ids of new profiles, creating and selecting (RandomIdCandidate, IdTaken, AddNewUser,
+//     CreateAndSelect)
+//   the UserData operations: the backend, the profile list, the current profile (a choice that
+//     names no profile falls back), creating, SaveAllUsers (which turns only profiles changed since
+//     their last save into JSON again) and its event
+//   the component's lifecycle and its automatic saves (a single-mode scene load, a pause, quit)
 
 #include "game/users/UserData.h"
 
@@ -13,19 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "engine/platform/Uuid.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/Exceptions.h"
-#include "game/framework/Singletons.h"
+#include "game/framework/GameSingleton.h"
 #include "game/framework/StringExtensions.h"
 #include "game/users/PrefsBackend.h"
 #include "game/users/UserJson.h"
@@ -52,7 +54,6 @@ struct SavedForm {
 // The store's process-wide state (the one global of this module).
 struct Store {
     std::unique_ptr<IUserDataBackend> Backend;
-    engine::Ref<UserData> Instance;
     bool Loaded = false;
     UserData::UserList Users;
     // By position in Users.
@@ -78,7 +79,7 @@ std::string EntryKey(std::string_view id) {
 // Through the live component, so the message carries its tag and object; plain engine log
 // entries while none exists (a tool that loads profiles without playing).
 void ReportError(const std::string& message) {
-    if (UserData* instance = State().Instance.Get()) {
+    if (UserData* instance = UserData::Instance()) {
         instance->Error(message);
     } else {
         engine::Log::Error(message);
@@ -86,7 +87,7 @@ void ReportError(const std::string& message) {
 }
 
 void ReportWarning(const std::string& message) {
-    if (UserData* instance = State().Instance.Get()) {
+    if (UserData* instance = UserData::Instance()) {
         instance->Warning(message);
     } else {
         engine::Log::Warning(message);
@@ -94,18 +95,11 @@ void ReportWarning(const std::string& message) {
 }
 
 void CreateInstanceIfMissing() {
-    Store& state = State();
-    if (state.Instance || !engine::platform::IsPlaying() ||
-        engine::Engine::CurrentOrNull() == nullptr) {
+    if (!engine::platform::IsPlaying() || engine::Engine::CurrentOrNull() == nullptr) {
         return;
     }
-    auto& holder = engine::GameObject::Create(std::string(UserData::HolderName));
-    UserData& created = holder.AddComponent<UserData>();
-    // Inside an activation batch its OnEnable comes later; until then it already counts as the
-    // live instance, so a second access does not make another.
-    if (!state.Instance) {
-        state.Instance = &created;
-    }
+    Utils::GameSingleton<UserData>::FindOrMake(UserData::HolderName,
+                                               Utils::SingletonHome::UnderHolder);
 }
 
 bool IsListed(const Store& state, std::string_view id) {
@@ -333,7 +327,7 @@ void UserData::SetBackend(std::unique_ptr<IUserDataBackend> backend) {
 }
 
 UserData* UserData::Instance() {
-    return State().Instance.Get();
+    return Utils::GameSingleton<UserData>::Find();
 }
 
 const UserData::UserList& UserData::Users() {
@@ -475,19 +469,9 @@ void UserData::Reflect(engine::TypeBuilder<UserData>& type) {
 }
 
 void UserData::OnEnable() {
-    Store& state = State();
-    if (state.Instance && state.Instance.Get() != this) {
-        engine::Destroy(*this);
+    if (!Utils::GameSingleton<UserData>::Keep(*this, engine::DuplicatePolicy::DestroyComponent,
+                                              Utils::SingletonHome::UnderHolder)) {
         return;
-    }
-    state.Instance = this;
-    engine::Transform& holder = Singletons::Instance().GetTransform();
-    engine::Transform& own = GetTransform();
-    if (&holder != &own) {
-        own.SetParent(&holder, engine::ParentMode::KeepLocal);
-        own.SetLocalPosition(glm::vec3(0.0f));
-        own.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        own.SetLocalScale(glm::vec3(1.0f));
     }
     sceneLoaded = engine::Engine::Current().Scenes().SceneLoaded().Subscribe(
         [](engine::Scene&, engine::LoadMode mode) {

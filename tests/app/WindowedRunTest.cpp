@@ -90,7 +90,17 @@ TEST_F(WindowedRun, PlaysUntilTheWindowClosesThenQuitsCleanly) {
     EXPECT_NE(said.find("last in scene 'board'; 0 warnings, 0 errors"), std::string::npos) << said;
     EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
     EXPECT_FALSE(engine::input::Input::HasCurrent());
-    EXPECT_EQ(engine::audio::AudioService::CurrentOrNull(), nullptr);
+    EXPECT_FALSE(engine::audio::AudioService::HasCurrent());
+}
+
+// Where no window opens, nothing plays and nothing is said here: which loop runs instead is
+// chosen in one place, by the caller (Launch).
+TEST_F(WindowedRun, NoWindowPlaysNothingAndLeavesTheChoiceToTheCaller) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(RunWindowed(options, out, errors), std::nullopt);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "no game was opened";
+    EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
 }
 
 // A person at a window who asks for a level the content cannot open is told so once, and the

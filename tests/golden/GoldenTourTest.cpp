@@ -21,52 +21,72 @@ namespace {
 constexpr int CHANNEL_TOLERANCE = 8;
 constexpr long PIXELS_ALLOWED_OVER = 200;
 
-// The scripted tour (scripts/tour.json), drawn headless as scripts/run.sh takes it, frame by
-// frame against the checked-in pictures. A frame that differs leaves the drawn picture and a map
-// of the differences in a folder the failure names.
+// A scripted tour drawn headless as scripts/update-golden.sh takes it, frame by frame against
+// the checked-in pictures of its folder: the game's tour (scripts/tour.json) from its first
+// scene, and the gallery's (scripts/gallery-tour.json). A frame that differs leaves the drawn
+// picture and a map of the differences in a folder the failure names.
 TEST(GoldenTour, EveryScreenshotMatchesItsCheckedInPicture) {
-    const engine::testing::TempFolder folder("pim-golden");
-    const std::filesystem::path shots = folder.Path() / "shots";
-    const std::string data = (folder.Path() / "data").string();
-    const std::string shotsArgument = shots.string();
-    const std::vector<std::string_view> arguments = {
-        "--headless", "--content",     PIM_CONTENT_ROOT,   "--data-dir", data,
-        "--script",   PIM_TOUR_SCRIPT, "--screenshot-dir", shotsArgument};
-    std::ostringstream out;
-    std::ostringstream errors;
-    ASSERT_EQ(pim::app::Launch(arguments, "", out, errors), 0) << errors.str();
-
-    std::vector<std::filesystem::path> goldens;
-    for (const auto& entry : std::filesystem::directory_iterator(PIM_GOLDEN_ROOT)) {
-        if (entry.path().extension() == ".png") {
-            goldens.push_back(entry.path());
+    struct Tour {
+        std::string name;
+        std::string scene;  // empty: the game's first scene
+        std::string script;
+        std::filesystem::path golden;
+    };
+    const std::vector<Tour> tours = {
+        {"tour", "", PIM_TOUR_SCRIPT, std::filesystem::path(PIM_GOLDEN_ROOT) / "tour"},
+        {"gallery", "gallery", PIM_GALLERY_SCRIPT,
+         std::filesystem::path(PIM_GOLDEN_ROOT) / "gallery"},
+    };
+    for (const Tour& tour : tours) {
+        SCOPED_TRACE(tour.name);
+        const engine::testing::TempFolder folder("pim-golden");
+        const std::filesystem::path shots = folder.Path() / "shots";
+        const std::string data = (folder.Path() / "data").string();
+        const std::string shotsArgument = shots.string();
+        std::vector<std::string_view> arguments = {
+            "--headless", "--content", PIM_CONTENT_ROOT,   "--data-dir", data,
+            "--script",   tour.script, "--screenshot-dir", shotsArgument};
+        if (!tour.scene.empty()) {
+            arguments.insert(arguments.end(), {"--scene", tour.scene});
         }
-    }
-    std::sort(goldens.begin(), goldens.end());
-    ASSERT_FALSE(goldens.empty()) << "no pictures in " << PIM_GOLDEN_ROOT;
-    std::size_t drawnCount = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
-        drawnCount += entry.path().extension() == ".png" ? 1 : 0;
-    }
-    EXPECT_EQ(drawnCount, goldens.size()) << "the tour and tests/golden/tour differ in frames";
+        std::ostringstream out;
+        std::ostringstream errors;
+        ASSERT_EQ(pim::app::Launch(arguments, "", out, errors), 0) << errors.str();
 
-    const std::filesystem::path kept = std::filesystem::temp_directory_path() / "pim-golden-failed";
-    for (const std::filesystem::path& golden : goldens) {
-        SCOPED_TRACE(golden.filename().string());
-        const std::optional<Image> expected = LoadPng(golden);
-        const std::optional<Image> actual = LoadPng(shots / golden.filename());
-        ASSERT_TRUE(expected.has_value());
-        ASSERT_TRUE(actual.has_value()) << "the tour saved no such frame";
-        const Difference difference = Compare(*expected, *actual, CHANNEL_TOLERANCE);
-        ASSERT_TRUE(difference.SameSize);
-        if (difference.PixelsOver > PIXELS_ALLOWED_OVER) {
-            std::filesystem::create_directories(kept);
-            SavePng(*actual, kept / golden.filename());
-            SavePng(difference.Map, kept / ("diff-" + golden.filename().string()));
+        std::vector<std::filesystem::path> goldens;
+        for (const auto& entry : std::filesystem::directory_iterator(tour.golden)) {
+            if (entry.path().extension() == ".png") {
+                goldens.push_back(entry.path());
+            }
         }
-        EXPECT_LE(difference.PixelsOver, PIXELS_ALLOWED_OVER)
-            << "largest channel difference " << difference.Largest << "; drawn frame and map in "
-            << kept.string();
+        std::sort(goldens.begin(), goldens.end());
+        ASSERT_FALSE(goldens.empty()) << "no pictures in " << tour.golden.string();
+        std::size_t drawnCount = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+            drawnCount += entry.path().extension() == ".png" ? 1 : 0;
+        }
+        EXPECT_EQ(drawnCount, goldens.size())
+            << "the script and " << tour.golden.string() << " differ in frames";
+
+        const std::filesystem::path kept =
+            std::filesystem::temp_directory_path() / "pim-golden-failed" / tour.name;
+        for (const std::filesystem::path& golden : goldens) {
+            SCOPED_TRACE(golden.filename().string());
+            const std::optional<Image> expected = LoadPng(golden);
+            const std::optional<Image> actual = LoadPng(shots / golden.filename());
+            ASSERT_TRUE(expected.has_value());
+            ASSERT_TRUE(actual.has_value()) << "the script saved no such frame";
+            const Difference difference = Compare(*expected, *actual, CHANNEL_TOLERANCE);
+            ASSERT_TRUE(difference.SameSize);
+            if (difference.PixelsOver > PIXELS_ALLOWED_OVER) {
+                std::filesystem::create_directories(kept);
+                SavePng(*actual, kept / golden.filename());
+                SavePng(difference.Map, kept / ("diff-" + golden.filename().string()));
+            }
+            EXPECT_LE(difference.PixelsOver, PIXELS_ALLOWED_OVER)
+                << "largest channel difference " << difference.Largest
+                << "; drawn frame and map in " << kept.string();
+        }
     }
 }
 

@@ -1,3 +1,13 @@
+// Index, in file order:
+//   an exception's message and the default error handler
+//   Task: one started routine, its nested frames and its place in its owner's list
+//   starting, stopping and asking: Start, Stop, StopAllOwnedBy, StopAll, IsRunning, CountOwnedBy,
+//     Current
+//   running a task until it waits, ends or is stopped: Drive, AfterResume, Unwind, Settle, Park
+//   the passes: RunPass, IsDue, BeginFrame and the three Resume...Waiters
+//   slots and owner lists: Allocate, End, DestroyFrames, Release, Unlink, Slot, Find
+//   reporting an exception that ended a routine: Report
+
 #include "engine/core/routine/RoutineScheduler.h"
 
 #include <cstdio>
@@ -24,6 +34,8 @@ void PrintToStandardError(const RoutineError& error) {
 }
 
 }  // namespace
+
+// ---- Task ----
 
 // One started routine: the stack of its nested frames and its place in the owner's list.
 // One cache line, since a frame pass touches every waiting task.
@@ -59,6 +71,8 @@ struct alignas(64) RoutineScheduler::Task {
         return *rare;
     }
 };
+
+// ---- Starting, stopping and asking ----
 
 RoutineScheduler::RoutineScheduler(GameClock gameTimeSeconds, ErrorHandler onError)
     : clock(std::move(gameTimeSeconds)), onError(std::move(onError)) {
@@ -154,30 +168,7 @@ RoutineHandle RoutineScheduler::Current() const {
     return current != nullptr ? current->Handle() : RoutineHandle{};
 }
 
-RoutineScheduler::Task& RoutineScheduler::Allocate(const void* owner) {
-    Task* task = nullptr;
-    if (!freeSlots.empty()) {
-        task = &Slot(freeSlots.back());
-        freeSlots.pop_back();
-    } else {
-        if (slotCount % blockSize == 0) {
-            blocks.push_back(std::make_unique<TaskBlock>());
-        }
-        task = &Slot(slotCount);
-        task->index = slotCount;
-        ++slotCount;
-    }
-    task->state = Task::State::Live;
-    task->owner = owner;
-    const auto [owned, inserted] = ownedBy.try_emplace(owner, OwnedTasks{task, task});
-    if (!inserted) {
-        task->previousOfOwner = owned->second.last;
-        owned->second.last->nextOfOwner = task;
-        owned->second.last = task;
-    }
-    ++liveCount;
-    return *task;
-}
+// ---- Running a task ----
 
 // Runs the task's innermost frame until the task waits, ends or is stopped:
 // 1. Resume the innermost frame.
@@ -280,6 +271,8 @@ inline void RoutineScheduler::Park(Task& task) {
         Stop(task.Handle());
     }
 }
+
+// ---- The passes ----
 
 // Resumes the waiters filed before the pass began:
 // 1. Take the list; routines filed from now on (started during the pass, or waiting for
@@ -389,6 +382,33 @@ void RoutineScheduler::ResumeEndOfFrameWaiters() {
     RunPass<Pass::EndOfFrame>();
 }
 
+// ---- Slots and owner lists ----
+
+RoutineScheduler::Task& RoutineScheduler::Allocate(const void* owner) {
+    Task* task = nullptr;
+    if (!freeSlots.empty()) {
+        task = &Slot(freeSlots.back());
+        freeSlots.pop_back();
+    } else {
+        if (slotCount % blockSize == 0) {
+            blocks.push_back(std::make_unique<TaskBlock>());
+        }
+        task = &Slot(slotCount);
+        task->index = slotCount;
+        ++slotCount;
+    }
+    task->state = Task::State::Live;
+    task->owner = owner;
+    const auto [owned, inserted] = ownedBy.try_emplace(owner, OwnedTasks{task, task});
+    if (!inserted) {
+        task->previousOfOwner = owned->second.last;
+        owned->second.last->nextOfOwner = task;
+        owned->second.last = task;
+    }
+    ++liveCount;
+    return *task;
+}
+
 void RoutineScheduler::End(Task& task) {
     Unlink(task);
     --liveCount;
@@ -438,10 +458,6 @@ void RoutineScheduler::Unlink(Task& task) {
     task.nextOfOwner = nullptr;
 }
 
-void RoutineScheduler::Report(const void* owner, const std::exception_ptr& error) {
-    onError(RoutineError{Describe(error), owner, error});
-}
-
 RoutineScheduler::Task& RoutineScheduler::Slot(std::uint32_t index) const {
     return blocks[index / blockSize]->at(index % blockSize);
 }
@@ -452,6 +468,12 @@ RoutineScheduler::Task* RoutineScheduler::Find(RoutineHandle handle) const {
     }
     Task& task = Slot(handle.index);
     return task.generation == handle.generation ? &task : nullptr;
+}
+
+// ---- Reporting ----
+
+void RoutineScheduler::Report(const void* owner, const std::exception_ptr& error) {
+    onError(RoutineError{Describe(error), owner, error});
 }
 
 }  // namespace engine

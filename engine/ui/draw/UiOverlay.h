@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/render/RenderOverlay.h"
+#include "engine/render/IRenderOverlay.h"
 
 namespace engine::render {
 class Camera;

@@ -120,7 +120,7 @@ TEST_F(CameraConversions, APerspectiveCameraProjectsTowardsItsPositionAndRaysSpr
         {"below and left", {-2, -4, -6}, {50, 0, 4}},
     };
     Camera& camera = MakeCamera();
-    camera.Orthographic = false;
+    camera.Projection = CameraProjection::Perspective;
     camera.FieldOfView = 90;
     camera.SetScreenSizeOverride({200, 200});
     camera.GetTransform().SetPosition({0, 0, -10});
@@ -155,6 +155,16 @@ TEST_F(CameraConversions, ScreenSizeFollowsTheRenderTarget) {
     system.reset();
     EXPECT_EQ(Screen::Size(), Screen::FALLBACK_SIZE);
     EXPECT_FLOAT_EQ(camera.Aspect(), 1280.0f / 720.0f);
+}
+
+// A second render system is an error, but the screen is its size while it lives, and the first
+// one's again once it goes.
+TEST_F(CameraConversions, ScreenSizeReturnsToTheFirstSystemWhenASecondGoes) {
+    auto second = std::make_unique<RenderSystem>(GetEngine(), OffscreenTarget::Create(30, 40));
+    EXPECT_EQ(Screen::Size(), glm::ivec2(30, 40));
+    EXPECT_TRUE(LogSink().Contains(LogLevel::Error, "a second render system was made"));
+    second.reset();
+    EXPECT_EQ(Screen::Size(), glm::ivec2(WIDTH, HEIGHT));
 }
 
 TEST_F(CameraConversions, MainIsTheFirstLiveCameraTaggedMain) {

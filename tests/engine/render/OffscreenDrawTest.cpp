@@ -9,10 +9,10 @@
 
 #include "engine/core/testing/TempFolder.h"
 #include "engine/render/DrawCache.h"
+#include "engine/render/IRenderOverlay.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "tests/engine/render/RenderFixture.h"

@@ -29,12 +29,13 @@ protected:
     static constexpr int WIDTH = 200;
     static constexpr int HEIGHT = 100;
 
-    RenderFixture() {
+    explicit RenderFixture(RenderSettings settings = {}) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         RegisterRenderTypes(TypeRegistry::Instance());
         auto offscreen = OffscreenTarget::Create(WIDTH, HEIGHT);
         target = offscreen.get();
-        system = std::make_unique<RenderSystem>(GetEngine(), std::move(offscreen));
+        system =
+            std::make_unique<RenderSystem>(GetEngine(), std::move(offscreen), std::move(settings));
     }
     void TearDown() override {
         // The system leaves the engine's system list before the engine goes.

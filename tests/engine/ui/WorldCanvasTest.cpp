@@ -29,7 +29,7 @@ std::string PanelScene(const bool hitTesting) {
     return std::string(R"({"objects": [
   {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
   {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-   "components": [{"type": "engine.render.Camera", "Orthographic": false, "FieldOfView": 60,
+   "components": [{"type": "engine.render.Camera", "Projection": "Perspective", "FieldOfView": 60,
                    "BackgroundColor": "#000000"}]},
   {"name": "Panel",
    "transform": {"position": [0, 0, 0], "rotation": [0, 40, 0], "scale": [0.01, 0.01, 0.01]},
@@ -125,7 +125,7 @@ TEST_F(WorldCanvasTest, APointerRayPressesTheButtonWhereThePerspectiveCameraDrew
         const render::Pixel drawn = PixelAt(screen);
         EXPECT_EQ(drawn.R > 200 && drawn.G < 50, row.onButton) << "drawn there";
 
-        Tap(*EventSystem::Current(), screen);
+        Tap(EventSystem::Current(), screen);
         EXPECT_EQ(toggle.IsOn(), row.onButton) << "pressed there";
     }
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
@@ -145,13 +145,13 @@ TEST_F(WorldCanvasTest, WithHitTestingOffThePanelIsDrawnButPointersPassThrough) 
     }
     EXPECT_GT(white, 20) << "the label is drawn on the panel too";
 
-    EXPECT_EQ(EventSystem::Current()->Raycast(middle), nullptr);
-    Tap(*EventSystem::Current(), middle);
+    EXPECT_EQ(EventSystem::Current().Raycast(middle), nullptr);
+    Tap(EventSystem::Current(), middle);
     EXPECT_FALSE(FindObjectOfType<Toggle>()->IsOn());
 
     canvas.HitTesting = true;
     Step();
-    Tap(*EventSystem::Current(), middle);
+    Tap(EventSystem::Current(), middle);
     EXPECT_TRUE(FindObjectOfType<Toggle>()->IsOn());
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
@@ -160,7 +160,7 @@ TEST_F(WorldCanvasTest, ASliderOnTheTurnedPanelFollowsTheFingerAlongIt) {
     Canvas& canvas = LoadPanel(true);
     Step();
     Slider& slider = *FindObjectOfType<Slider>();
-    EventSystem& events = *EventSystem::Current();
+    EventSystem& events = EventSystem::Current();
 
     // Down a quarter along the track, then moved frame by frame: a few screen pixels are no
     // drag yet; past the drag threshold the value follows the plane point under the finger.

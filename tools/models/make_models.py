@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Writes the robot-like parts of the gallery as Wavefront OBJ files, and the matcap texture.
+
+    tools/models/make_models.py [CONTENT]          writes CONTENT/models/*.obj and
+                                                   CONTENT/textures/matcap.png (CONTENT: content/)
+    tools/models/make_models.py --check [CONTENT]  exits 1, naming the files, when what is there
+                                                   differs from what this would write
+
+Every model is in metres, centred on its origin, its front facing -z (towards a camera that looks
+along +z). Faces wind counter-clockwise about their outward normals; every corner has a normal
+and a uv. A model with parts of different materials has one `usemtl` group per part, and a
+renderer draws group i with its material i. Only the standard library is used, and the output
+is the same on every run.
+"""
+
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def number(value):
+    text = "%.6f" % value
+    return "0.000000" if text == "-0.000000" else text
+
+
+class Model:
+    def __init__(self, name):
+        self.name = name
+        self.positions = []
+        self.uvs = []
+        self.normals = []
+        self.parts = []  # (material, [faces]); a face is a list of (v, vt, vn), 1-based
+
+    def part(self, material):
+        self.parts.append((material, []))
+
+    def face(self, corners):
+        """corners: (position, uv, normal) each; adds them and the face to the current part."""
+        face = []
+        for position, uv, normal in corners:
+            self.positions.append(position)
+            self.uvs.append(uv)
+            self.normals.append(normal)
+            index = len(self.positions)
+            face.append((index, index, index))
+        self.parts[-1][1].append(face)
+
+    def text(self):
+        lines = ["# %s: made by tools/models/make_models.py; do not edit" % self.name,
+                 "o %s" % self.name]
+        # Equal corners are written once, in the order they first appear.
+        seen = {}
+        table = {"v": [], "vt": [], "vn": []}
+        for kind, values in (("v", self.positions), ("vt", self.uvs), ("vn", self.normals)):
+            ids = {}
+            mapping = []
+            for value in values:
+                key = tuple(number(c) for c in value)
+                if key not in ids:
+                    ids[key] = len(ids) + 1
+                    table[kind].append(key)
+                mapping.append(ids[key])
+            seen[kind] = mapping
+        for kind in ("v", "vt", "vn"):
+            for key in table[kind]:
+                lines.append(kind + " " + " ".join(key))
+        for material, faces in self.parts:
+            lines.append("usemtl %s" % material)
+            for face in faces:
+                lines.append("f " + " ".join(
+                    "%d/%d/%d" % (seen["v"][v - 1], seen["vt"][t - 1], seen["vn"][n - 1])
+                    for v, t, n in face))
+        return "\n".join(lines) + "\n"
+
+
+def add(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def scale(a, s):
+    return tuple(x * s for x in a)
+
+
+def box(model, size, centre=(0.0, 0.0, 0.0)):
+    half = scale(size, 0.5)
+    # (normal, u axis, v axis): u x v = normal, so the corners below wind counter-clockwise.
+    sides = [((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+             ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+             ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
+    for normal, u, v in sides:
+        corners = []
+        for cu, cv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            offset = tuple(half[i] * (normal[i] + cu * u[i] + cv * v[i]) for i in range(3))
+            corners.append((add(centre, offset), ((cu + 1) / 2, (cv + 1) / 2), normal))
+        model.face(corners)
+
+
+def cylinder(model, radius, length, axis, segments=24, centre=(0.0, 0.0, 0.0)):
+    """A closed cylinder along axis "y" or "z", capped with one polygon at each end."""
+
+    def point(angle, along):
+        c, s = math.cos(angle), math.sin(angle)
+        if axis == "y":
+            return (c, along, -s)
+        return (c, s, along)
+
+    def at(angle, along, r):
+        p = point(angle, along)
+        local = (p[0] * r, p[1] * r, p[2]) if axis == "z" else (p[0] * r, p[1], p[2] * r)
+        return add(centre, local)
+
+    half = length / 2
+    angles = [2 * math.pi * i / segments for i in range(segments + 1)]
+    for i in range(segments):
+        a, b = angles[i], angles[i + 1]
+        na, nb = point(a, 0), point(b, 0)
+        corners = [(at(a, -half, radius), (i / segments, 0), na),
+                   (at(b, -half, radius), ((i + 1) / segments, 0), nb),
+                   (at(b, half, radius), ((i + 1) / segments, 1), nb),
+                   (at(a, half, radius), (i / segments, 1), na)]
+        model.face(corners)
+    for end in (-1, 1):
+        normal = (0, end, 0) if axis == "y" else (0, 0, end)
+        ring = [(at(a, end * half, radius),
+                 ((math.cos(a) + 1) / 2, (math.sin(a) + 1) / 2), normal) for a in angles[:-1]]
+        # The angle turns counter-clockwise about the axis itself.
+        model.face(ring if end == 1 else list(reversed(ring)))
+
+
+def sphere(model, radius, stacks=12, slices=24, centre=(0.0, 0.0, 0.0)):
+    def unit(stack, slice_):
+        polar = math.pi * stack / stacks
+        azimuth = 2 * math.pi * slice_ / slices
+        return (math.sin(polar) * math.cos(azimuth), math.cos(polar),
+                -math.sin(polar) * math.sin(azimuth))
+
+    def corner(stack, slice_):
+        n = unit(stack, slice_)
+        return (add(centre, scale(n, radius)), (slice_ / slices, 1 - stack / stacks), n)
+
+    for stack in range(stacks):
+        for slice_ in range(slices):
+            quad = [corner(stack, slice_), corner(stack + 1, slice_),
+                    corner(stack + 1, slice_ + 1), corner(stack, slice_ + 1)]
+            if stack == 0:
+                quad = [quad[0], quad[1], quad[2]]
+            elif stack == stacks - 1:
+                quad = [quad[0], quad[1], quad[3]]
+            model.face(quad)
+
+
+def models():
+    made = []
+
+    cube = Model("box")
+    cube.part("Body")
+    box(cube, (1.0, 1.0, 1.0))
+    made.append(cube)
+
+    pillar = Model("cylinder")
+    pillar.part("Body")
+    cylinder(pillar, 0.5, 1.0, "y")
+    made.append(pillar)
+
+    ball = Model("sphere")
+    ball.part("Body")
+    sphere(ball, 0.5)
+    made.append(ball)
+
+    wheel = Model("wheel")
+    wheel.part("Tyre")
+    cylinder(wheel, 0.5, 0.3, "z")
+    wheel.part("Hub")
+    cylinder(wheel, 0.25, 0.36, "z")
+    made.append(wheel)
+
+    head = Model("head")
+    head.part("Body")
+    box(head, (1.0, 0.8, 0.8))
+    head.part("Visor")
+    box(head, (0.7, 0.25, 0.05), (0.0, 0.1, -0.425))
+    made.append(head)
+    return made
+
+
+def matcap_png(size=64):
+    """A lit white ball: diffuse and a highlight from the upper left, for a tint to colour."""
+    light = (-0.45, 0.55, 0.70)
+    length = math.sqrt(sum(c * c for c in light))
+    light = tuple(c / length for c in light)
+    half = tuple(c / math.sqrt(sum(x * x for x in add(light, (0, 0, 1))) or 1)
+                 for c in add(light, (0, 0, 1)))
+    rows = []
+    for row in range(size):
+        line = bytearray([0])  # filter: none
+        y = 1 - 2 * (row + 0.5) / size
+        for column in range(size):
+            x = 2 * (column + 0.5) / size - 1
+            r = math.sqrt(x * x + y * y)
+            if r > 1:
+                x, y = x / r, y / r
+            z = math.sqrt(max(0.0, 1 - x * x - y * y))
+            diffuse = max(0.0, x * light[0] + y * light[1] + z * light[2])
+            highlight = max(0.0, x * half[0] + y * half[1] + z * half[2]) ** 40
+            rim = (1 - z) ** 3 * 0.15
+            level = 0.25 + 0.65 * diffuse + rim
+            value = min(255, int(round(255 * min(1.0, level) + 200 * highlight)))
+            line += bytes([value, value, value, 255])
+        rows.append(bytes(line))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
+def outputs(content):
+    files = {content / "models" / (m.name + ".obj"): m.text().encode() for m in models()}
+    files[content / "textures" / "matcap.png"] = matcap_png()
+    return files
+
+
+def main(arguments):
+    check = "--check" in arguments
+    rest = [a for a in arguments if a != "--check"]
+    if len(rest) > 1 or any(a.startswith("-") for a in rest):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    content = Path(rest[0]) if rest else Path(__file__).resolve().parents[2] / "content"
+    stale = []
+    for path, data in sorted(outputs(content).items()):
+        if check:
+            if not path.is_file() or path.read_bytes() != data:
+                stale.append(str(path))
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+    if stale:
+        print("make_models: out of date (run tools/models/make_models.py): " + ", ".join(stale),
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
