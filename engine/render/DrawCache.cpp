@@ -115,6 +115,7 @@ struct DrawCache::Atlas {
             glyph.Advance = 0;
         }
         glyph.Offset = std::min(minX, 0);
+        ++rendered;
         SDL_Surface* image = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint),
                                                        SDL_Color{255, 255, 255, 255});
         if (image != nullptr) {
@@ -165,6 +166,7 @@ struct DrawCache::Atlas {
     }
 
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::size_t rendered = 0;
     std::vector<unsigned> pages;
     int shelfX = 0;
     int shelfY = 0;
@@ -391,6 +393,14 @@ const TextLayout& DrawCache::Text(const std::filesystem::path& fontPath, const i
         layout = TextLayout{};
     }
     return texts.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+std::size_t DrawCache::GlyphRenders() const {
+    std::size_t total = 0;
+    for (const auto& [key, atlas] : atlases) {
+        total += atlas->rendered;
+    }
+    return total;
 }
 
 int DrawCache::TextWidth(const std::filesystem::path& fontPath, const int pixelSize,

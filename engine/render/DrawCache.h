@@ -105,6 +105,9 @@ public:
         std::size_t Bytes = 0;
     };
     const TextRenderCounts& TextRenders() const { return textRenders; }
+    // How many glyph images the font library has rendered into the atlases, over every font, size
+    // and style.
+    std::size_t GlyphRenders() const;
 
     // The program named `name` from the shader folder, compiled on first use; null (reported
     // once, with the file and line of each error) when it does not compile.

@@ -180,6 +180,57 @@ TEST_F(WorldCanvasTest, ASliderOnTheTurnedPanelFollowsTheFingerAlongIt) {
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
+// Which camera a panel belongs to: the main one, unless WorldCamera names another; a camera
+// whose culling mask leaves out the panel's layer neither draws it nor lets pointers reach it.
+// The second camera, nearer the panel, draws over the right half of the screen without clearing
+// it; where the main camera would show the button, its background stays.
+TEST_F(WorldCanvasTest, APanelIsDrawnAndPressedThroughItsOwnCameraWhenItsLayerIsSeen) {
+    struct Row {
+        const char* name;
+        bool ownCamera;
+        bool layerSeen;
+    };
+    const Row rows[] = {
+        {"the main camera", false, true},
+        {"the camera it names", true, true},
+        {"the main camera, its layer not seen", false, false},
+        {"the camera it names, its layer not seen", true, false},
+    };
+    Canvas& canvas = LoadPanel(true);
+    const SceneLoadResult loaded = LoadSceneFromText(R"({"objects": [
+  {"name": "Side", "transform": {"position": [0, 0, -6]},
+   "components": [{"type": "engine.render.Camera", "Projection": "Perspective",
+                   "FieldOfView": 60, "ClearMode": "Nothing", "Viewport": [0.5, 0, 0.5, 1],
+                   "Depth": 1}]}]})",
+                                                     GetEngine().Scenes().ActiveScene());
+    ASSERT_EQ(loaded.WarningCount, 0U);
+    canvas.GetGameObject().SetLayer(5);
+    render::Camera& side = *FindByName("Side")->GetComponent<render::Camera>();
+    render::Camera& main = *render::Camera::Main();
+    Toggle& toggle = *FindObjectOfType<Toggle>();
+    const glm::vec4 middle = canvas.PlaneToWorld() * glm::vec4(200, 150, 0, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        render::Camera& own = row.ownCamera ? side : main;
+        render::Camera& other = row.ownCamera ? main : side;
+        canvas.WorldCamera = row.ownCamera ? &side.GetGameObject() : nullptr;
+        own.CullingMask = row.layerSeen ? 0xFFFFFFFFU : ~(1U << 5U);
+        other.CullingMask = 0xFFFFFFFFU;
+        toggle.SetIsOn(false);
+        Step();
+
+        const glm::vec2 where = glm::vec2(own.WorldToScreenPoint(glm::vec3(middle)));
+        const glm::vec2 elsewhere = glm::vec2(other.WorldToScreenPoint(glm::vec3(middle)));
+        EXPECT_EQ(PixelAt(where) == (render::Pixel{255, 0, 0, 255}), row.layerSeen);
+        EXPECT_NE(PixelAt(elsewhere), (render::Pixel{255, 0, 0, 255}));
+        Tap(EventSystem::Current(), elsewhere);
+        EXPECT_FALSE(toggle.IsOn()) << "pressed where the other camera would show it";
+        Tap(EventSystem::Current(), where);
+        EXPECT_EQ(toggle.IsOn(), row.layerSeen);
+    }
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
 // An opaque square (blue, 0.4 units across) on the line of sight to the middle of the button:
 // before the panel it hides the button, behind it the button shows.
 TEST_F(WorldCanvasTest, TheCameraDrawsThePanelDepthTestedAgainstItsScene) {
