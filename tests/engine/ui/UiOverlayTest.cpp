@@ -19,14 +19,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/draw/UiOverlay.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/UiDrawFixture.h"
 
 namespace engine::ui {
 namespace {
 
 // A 200 x 100 off-screen frame with the user interface drawn over it (no camera: the frame's
 // empty colour, black, shows elsewhere).
-class UiOverlayTest : public testing::UiFixture {
+class UiOverlayTest : public testing::UiDrawFixture {
 protected:
     // Screen pixels above `red` (0..255) in the frame, counted inside and outside `box` (columns
     // and rows of the image, counted from the top: x, y, width, height).
@@ -53,22 +53,7 @@ protected:
         return lit;
     }
 
-    UiOverlayTest() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto offscreen = render::OffscreenTarget::Create(200, 100);
-        target = offscreen.get();
-        system = std::make_unique<render::RenderSystem>(GetEngine(), std::move(offscreen));
-        overlay = std::make_unique<UiOverlay>(*system);
-    }
-    void TearDown() override {
-        overlay.reset();
-        system.reset();
-        UiFixture::TearDown();
-    }
-
-    render::OffscreenTarget* target = nullptr;
-    std::unique_ptr<render::RenderSystem> system;
-    std::unique_ptr<UiOverlay> overlay;
+    UiOverlayTest() : UiDrawFixture(200, 100) {}
 };
 
 TEST_F(UiOverlayTest, RectanglesLandWhereTheirScreenRectsAre) {

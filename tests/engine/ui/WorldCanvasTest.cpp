@@ -16,7 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/draw/UiOverlay.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/UiDrawFixture.h"
 
 namespace engine::ui {
 namespace {
@@ -62,21 +62,11 @@ std::string PanelScene(const bool hitTesting) {
 ]})";
 }
 
-class WorldCanvasTest : public testing::UiFixture {
+class WorldCanvasTest : public testing::UiDrawFixture {
 protected:
-    WorldCanvasTest() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    WorldCanvasTest() : UiDrawFixture(320, 240) {
         RegisterUiTypes(TypeRegistry::Instance());
         render::RegisterRenderTypes(TypeRegistry::Instance());
-        auto offscreen = render::OffscreenTarget::Create(320, 240);
-        target = offscreen.get();
-        system = std::make_unique<render::RenderSystem>(GetEngine(), std::move(offscreen));
-        overlay = std::make_unique<UiOverlay>(*system);
-    }
-    void TearDown() override {
-        overlay.reset();
-        system.reset();
-        UiFixture::TearDown();
     }
 
     Canvas& LoadPanel(const bool hitTesting) {
@@ -98,10 +88,6 @@ protected:
     render::Pixel PixelAt(const glm::vec2& screen) const {
         return target->ReadPixel(static_cast<int>(screen.x), 239 - static_cast<int>(screen.y));
     }
-
-    render::OffscreenTarget* target = nullptr;
-    std::unique_ptr<render::RenderSystem> system;
-    std::unique_ptr<UiOverlay> overlay;
 };
 
 TEST_F(WorldCanvasTest, APointerRayPressesTheButtonWhereThePerspectiveCameraDrewIt) {
