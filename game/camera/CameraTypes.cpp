@@ -14,6 +14,7 @@
 #include "game/camera/ParticleSystemDestroyer.h"
 #include "game/camera/ParticleSystemFixedTimestep.h"
 #include "game/camera/ParticleSystemSetRotation.h"
+#include "game/camera/RoomResizer.h"
 #include "game/camera/SmoothFollow.h"
 
 namespace Pim {
@@ -23,10 +24,11 @@ void RegisterCameraTypes(engine::TypeRegistry& types) {
                                          {{"NotAnimated", AnimateTo::State::NotAnimated},
                                           {"Animating", AnimateTo::State::Animating},
                                           {"Animated", AnimateTo::State::Animated}});
-    types.Register<ParticleSystemAttractor, ParticleSystemAttractorModule,
-                   ParticleSystemFixedTimestep, ParticleSystemSetRotation, ParticleSystemDestroyer,
-                   LockTransform, AnimateTo, CameraRail, CameraAimTarget, CameraAim,
-                   CharacterCamera, SmoothFollow, Utils::HorizontalFOV, DragToPan>();
+    types
+        .Register<ParticleSystemAttractor, ParticleSystemAttractorModule,
+                  ParticleSystemFixedTimestep, ParticleSystemSetRotation, ParticleSystemDestroyer,
+                  LockTransform, AnimateTo, CameraRail, CameraAimTarget, CameraAim, CharacterCamera,
+                  SmoothFollow, Utils::HorizontalFOV, DragToPan, UI::RoomResizer>();
 }
 
 }  // namespace Pim

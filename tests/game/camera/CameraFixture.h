@@ -2,7 +2,7 @@
 
 // A headless engine for the cameras and effects: frames of 0.02 s and physics steps of 0.02 s
 // by default (one step a frame, so a story counts both at once), the game's camera, particle and
-// framework and render types and the content tests' probe registered, and scenes loaded from scene
+// framework, render and UI types and the content tests' probe registered, and scenes loaded from scene
 // text the way content reaches the game.
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "tests/engine/content/ContentTestSupport.h"
@@ -49,6 +50,7 @@ protected:
         Utils::RegisterFrameworkTypes(types);
         engine::particles::RegisterParticleTypes(types);
         engine::render::RegisterRenderTypes(types);
+        engine::ui::RegisterUiTypes(types);
         RegisterCameraTypes(types);
         reflect_test::RegisterTestTypes();
         reflect_test::Story().clear();

@@ -9,12 +9,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/math/Rotation.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraAim.h"
 #include "game/camera/CameraAimTarget.h"
 #include "game/camera/CameraRail.h"
 #include "game/camera/CharacterCamera.h"
 #include "game/camera/DragToPan.h"
 #include "game/camera/HorizontalFOV.h"
+#include "game/camera/RoomResizer.h"
 #include "tests/game/camera/CameraFixture.h"
 #include "tests/game/input/InputFeed.h"
 
@@ -383,6 +386,105 @@ TEST_F(Panning, ANewHomeIsWhereTheViewRestsUntilTheDefaultComesBack) {
     pan.SetDefaultHomeRotation();
     Step(150);
     EXPECT_NEAR(Yaw(), 0.0F, 0.01F);
+}
+
+// A test room 10 wide, 4 deep and 3 high, seen by the main camera at z −10; its panel has a
+// slider and a text for each quantity but the camera depth's text.
+constexpr const char* ROOM = R"({"objects": [
+  {"name": "Room", "children": [
+     {"name": "Left", "transform": {"position": [-10, 0, 0]}},
+     {"name": "Right", "transform": {"position": [10, 0, 0]}},
+     {"name": "Back", "transform": {"position": [0, 0, 4]}},
+     {"name": "Roof", "transform": {"position": [0, 3, 0]}}]},
+  {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1, -10]},
+   "components": [{"type": "engine.render.Camera", "Projection": "Perspective",
+                   "FieldOfView": 60}]},
+  {"name": "Panel", "children": [
+     {"name": "Width", "components": [{"type": "engine.ui.Slider"}, {"type": "engine.ui.Text"}]},
+     {"name": "Depth", "components": [{"type": "engine.ui.Slider"}, {"type": "engine.ui.Text"}]},
+     {"name": "Height", "components": [{"type": "engine.ui.Slider"}, {"type": "engine.ui.Text"}]},
+     {"name": "Zoom", "components": [{"type": "engine.ui.Slider"}]},
+     {"name": "Lens", "components": [{"type": "engine.ui.Slider"}, {"type": "engine.ui.Text"}]}],
+   "components": [{"type": "Pim.UI.RoomResizer",
+     "WallLeft": {"ref": "Room/Left"}, "WallRight": {"ref": "Room/Right"},
+     "BackWall": {"ref": "Room/Back"}, "Roof": {"ref": "Room/Roof"},
+     "WidthSlider": {"ref": "Panel/Width"}, "WidthIndicatorText": {"ref": "Panel/Width"},
+     "DepthSlider": {"ref": "Panel/Depth"}, "DepthIndicatorText": {"ref": "Panel/Depth"},
+     "HeightSlider": {"ref": "Panel/Height"}, "HeightIndicatorText": {"ref": "Panel/Height"},
+     "CameraDepthSlider": {"ref": "Panel/Zoom"},
+     "CameraFOVSlider": {"ref": "Panel/Lens"}, "CameraFOVIndicatorText": {"ref": "Panel/Lens"},
+     "MaxDepth": 8}]}
+]})";
+
+TEST_F(Helpers, TheRoomResizerShowsAndChangesTheRoomAndItsCamera) {
+    Load(ROOM);
+    struct Row {
+        const char* slider;
+        float startValue;   // the slider's value once the panel is enabled
+        const char* start;  // its text then ("" for none)
+        float moveTo;
+        const char* shown;
+    };
+    const std::vector<Row> rows = {
+        {"Width", 2.0F / 7.0F, "10", 0.5F, "11.5"}, {"Depth", 0.5F, "4", 1.0F, "8"},
+        {"Height", 1.5F / 8.5F, "3", 0.0F, "1.5"},  {"Zoom", 0.625F, "", 1.0F, ""},
+        {"Lens", 59.0F / 178.0F, "60", 0.5F, "90"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.slider);
+        const std::string path = std::string("Panel/") + row.slider;
+        auto& slider = Get<engine::ui::Slider>(path);
+        EXPECT_EQ(slider.MinValue, 0.0F);
+        EXPECT_EQ(slider.MaxValue, 1.0F);
+        EXPECT_NEAR(slider.Value(), row.startValue, 1e-6F);
+        if (auto* text = Object(path)->GetComponent<engine::ui::Text>()) {
+            EXPECT_EQ(text->Value, row.start);
+        }
+        slider.SetValue(row.moveTo);
+        if (auto* text = Object(path)->GetComponent<engine::ui::Text>()) {
+            EXPECT_EQ(text->Value, row.shown);
+        }
+    }
+    EXPECT_EQ(Object("Room/Left")->GetTransform().LocalPosition().x, -11.5F);
+    EXPECT_EQ(Object("Room/Right")->GetTransform().LocalPosition().x, 11.5F);
+    EXPECT_EQ(Object("Room/Back")->GetTransform().LocalPosition().z, 8.0F);
+    EXPECT_EQ(Object("Room/Roof")->GetTransform().LocalPosition().y, 1.5F);
+    EXPECT_EQ(Object("Eye")->GetTransform().LocalPosition().z, -7.0F);
+    EXPECT_EQ(Get<engine::render::Camera>("Eye").FieldOfView, 90.0F);
+    EXPECT_EQ(WarningCount(), 0U);
+}
+
+// Enabling the panel again listens once, not twice; while it is off the sliders change nothing.
+TEST_F(Helpers, TheRoomResizerListensOnlyWhileEnabled) {
+    Load(ROOM);
+    auto& panel = Get<UI::RoomResizer>("Panel");
+    auto& width = Get<engine::ui::Slider>("Panel/Width");
+    panel.SetEnabled(false);
+    width.SetValue(1.0F);
+    EXPECT_EQ(Object("Room/Right")->GetTransform().LocalPosition().x, 10.0F);
+
+    panel.SetEnabled(true);
+    EXPECT_NEAR(width.Value(), 2.0F / 7.0F, 1e-6F) << "set again from the room";
+    int calls = 0;
+    width.OnValueChanged.AddListener([&](float) { ++calls; });
+    const std::size_t before = width.OnValueChanged.ListenerCount();
+    panel.SetEnabled(false);
+    panel.SetEnabled(true);
+    EXPECT_EQ(width.OnValueChanged.ListenerCount(), before);
+    width.SetValue(0.0F);
+    EXPECT_EQ(Object("Room/Left")->GetTransform().LocalPosition().x, -8.0F);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Helpers, TheRoomResizerLeavesASliderWithNothingToChange) {
+    std::string text = ROOM;
+    const std::string roof = R"("Roof": {"ref": "Room/Roof"},)";
+    text.erase(text.find(roof), roof.size());
+    Load(text);
+    EXPECT_EQ(Get<engine::ui::Slider>("Panel/Height").Value(), 0.0F) << "not set from the room";
+    EXPECT_EQ(LogSink().Messages(engine::LogLevel::Warning),
+              std::vector<std::string>{"[Panel:Pim.UI.RoomResizer] Nothing to change the height "
+                                       "of; its slider is left alone"});
 }
 
 }  // namespace
