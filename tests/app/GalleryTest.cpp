@@ -9,13 +9,10 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/GameRuntime.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/testing/TempFolder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -23,33 +20,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenTarget.h"
+#include "tests/app/HeadlessSceneFixture.h"
 
 namespace pim::app {
 namespace {
 
-class Gallery : public ::testing::Test {
+class Gallery : public testing::HeadlessSceneFixture {
 protected:
-    Gallery() {
-        AppOptions options;
-        options.Headless = true;
-        options.Scene = "gallery";
-        options.DataDir = data.Path().string();
-        runtime = GameRuntime::Open(options,
-                                    engine::render::OffscreenTarget::Create(
-                                        GameRuntime::HEADLESS_WIDTH, GameRuntime::HEADLESS_HEIGHT),
-                                    RunMode::Headless, errors);
-    }
-
-    void StepSeconds(const double seconds) {
-        for (double passed = 0.0; passed < seconds - 1e-9; passed += AppOptions::FRAME_SECONDS) {
-            runtime->Step(AppOptions::FRAME_SECONDS);
-        }
-    }
-
-    const engine::testing::TempFolder data{"pim-gallery"};
-    std::ostringstream errors;
-    std::unique_ptr<GameRuntime> runtime;
+    Gallery() : HeadlessSceneFixture("gallery") {}
 };
 
 // It loads without a word in the log, through a perspective camera, its parts tinted in several
