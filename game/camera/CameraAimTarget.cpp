@@ -29,7 +29,10 @@ void CameraAimTarget::OnDisable() {
     if (Instance() == nullptr) {
         Warning(MULTIPLE);
     }
-    AimTargetSlot().Reset();
+    // Only the instance itself steps down: another target going away leaves it aimed at.
+    if (Instance() == this) {
+        AimTargetSlot().Reset();
+    }
 }
 
 void CameraAimTarget::Reflect(engine::TypeBuilder<CameraAimTarget>& type) {

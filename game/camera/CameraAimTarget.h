@@ -2,7 +2,8 @@
 
 // CameraAimTarget: the one point in a scene that camera aims pitch towards. Enabling one while
 // another is enabled, or disabling one when none is registered, is reported
-// ("Multiple CameraAimTarget instances detected"); the last one enabled is the Instance.
+// ("Multiple CameraAimTarget instances detected"); the last one enabled is the Instance, until
+// it is disabled (disabling another one leaves it the Instance).
 
 #include "engine/core/Ref.h"
 #include "game/framework/CustomComponent.h"

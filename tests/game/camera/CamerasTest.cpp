@@ -270,14 +270,29 @@ TEST_F(Aim, ASecondAimTargetIsReportedAndTheLastEnabledWins) {
   {"name": "First", "components": [{"type": "Pim.CameraAimTarget"}]},
   {"name": "Second", "components": [{"type": "Pim.CameraAimTarget"}]}
 ]})");
+    const auto warnings = [this] { return LogSink().Messages(engine::LogLevel::Warning); };
+    const std::string second =
+        "[Second:Pim.CameraAimTarget] Multiple CameraAimTarget instances detected";
+    const std::string first =
+        "[First:Pim.CameraAimTarget] Multiple CameraAimTarget instances detected";
     EXPECT_EQ(CameraAimTarget::Instance(), &Get<CameraAimTarget>("Second"));
+    EXPECT_EQ(warnings(), std::vector<std::string>{second});
+
+    Object("First")->SetActive(false);
+    EXPECT_EQ(CameraAimTarget::Instance(), &Get<CameraAimTarget>("Second"))
+        << "another one going leaves the instance";
     Object("Second")->SetActive(false);
     EXPECT_EQ(CameraAimTarget::Instance(), nullptr);
+    Object("Second")->SetActive(true);
+    Object("Second")->SetActive(false);
+    EXPECT_EQ(warnings(), std::vector<std::string>{second}) << "one at a time is no second";
+
+    // Two again; the instance goes first, so the other one finds no instance when it goes.
+    Object("First")->SetActive(true);
+    Object("Second")->SetActive(true);
+    Object("Second")->SetActive(false);
     Object("First")->SetActive(false);
-    EXPECT_EQ(LogSink().Messages(engine::LogLevel::Warning),
-              (std::vector<std::string>{
-                  "[Second:Pim.CameraAimTarget] Multiple CameraAimTarget instances detected",
-                  "[First:Pim.CameraAimTarget] Multiple CameraAimTarget instances detected"}));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{second, second, first}));
 }
 
 using Helpers = CameraFixture;
