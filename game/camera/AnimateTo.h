@@ -2,15 +2,14 @@
 
 // AnimateTo: glides its object once to Target's pose along a curve, when asked.
 //
-// StartAnimation arms it; from the next frame (or the same frame, when asked before this
-// component's update) each frame of game time moves it. On the first animating frame the start
-// time and pose are recorded and OnAnimationStart is raised. With t = elapsed ÷ the animation's
-// duration and c = the curve at t, while t < 1 the position is the unclamped linear
-// interpolation from the start position to Target's current position at c (AnimatePosition),
-// and the rotation the unclamped spherical interpolation to Target's current rotation
-// (AnimateRotation). When t reaches 1 the animated parts snap onto Target, the state becomes
-// Animated, OnAnimationEnd is raised and the stored callback is called. A duration of 0 or less
-// snaps on the first animating frame.
+// StartAnimation arms it, and each frame of game time after that moves it. On the first
+// animating frame the start time and pose are recorded and OnAnimationStart is raised. With
+// t = elapsed ÷ the animation's duration and c = the curve at t (t itself without a curve),
+// while t < 1 the position is the unclamped linear interpolation from the start position to
+// Target's current position at c (AnimatePosition), and the rotation the unclamped spherical
+// interpolation to Target's current rotation (AnimateRotation). When t reaches 1 the animated
+// parts snap onto Target, the state becomes Animated, OnAnimationEnd is raised and the stored
+// callback is called. A duration of 0 or less snaps on the first animating frame.
 //
 // An AnimateTo animates once. StartAnimation while it is animating or done moves nothing; a
 // callback given then is called one frame later. A Target that is gone is reported and the
