@@ -295,6 +295,29 @@ TEST_F(Aim, ASecondAimTargetIsReportedAndTheLastEnabledWins) {
     EXPECT_EQ(warnings(), (std::vector<std::string>{second, second, first}));
 }
 
+// Buttons in a scene hold the camera to a view and let it go again.
+TEST_F(Aim, SceneEventsSetAndUnsetTheRotationTarget) {
+    Load(R"({"objects": [
+  {"name": "Camera", "components": [{"type": "Pim.CameraAim"}]},
+  {"name": "View", "transform": {"rotation": [0, 30, 0]}},
+  {"name": "Target", "transform": {"position": [0, 0, 10]},
+   "components": [{"type": "Pim.CameraAimTarget"}]},
+  {"name": "Hold", "components": [{"type": "Test.Probe", "OnFire": [
+     {"Target": {"ref": "Camera"}, "Component": "Pim.CameraAim", "Method": "SetRotation",
+      "Argument": {"ref": "View"}}]}]},
+  {"name": "Free", "components": [{"type": "Test.Probe", "OnFire": [
+     {"Target": {"ref": "Camera"}, "Component": "Pim.CameraAim", "Method": "UnsetRotation"}]}]}
+]})");
+    auto& aim = Get<CameraAim>("Camera");
+    Get<reflect_test::Probe>("Hold").OnFire.Invoke();
+    EXPECT_EQ(aim.RotationTarget(), &Object("View")->GetTransform());
+    Step(200);
+    EXPECT_NEAR(Object("Camera")->GetTransform().EulerAngles().y, 30.0F, 0.01F);
+    Get<reflect_test::Probe>("Free").OnFire.Invoke();
+    EXPECT_EQ(aim.RotationTarget(), nullptr);
+    EXPECT_EQ(WarningCount(), 0U);
+}
+
 using Helpers = CameraFixture;
 
 // A follower trails the offset in its target's own space on the axes it follows, and goes back
@@ -350,7 +373,15 @@ class Panning : public CameraFixture {
 protected:
     Panning() {
         GetEngine().AddSystem(*input);
-        Load(R"({"objects": [{"name": "Diorama", "components": [{"type": "Pim.DragToPan"}]}]})");
+        Load(R"({"objects": [
+  {"name": "Diorama", "components": [{"type": "Pim.DragToPan"}]},
+  {"name": "TurnHome", "components": [{"type": "Test.Probe", "OnFire": [
+     {"Target": {"ref": "Diorama"}, "Component": "Pim.DragToPan", "Method": "SetHomeRotation",
+      "Argument": [0, 30, 0]}]}]},
+  {"name": "ResetHome", "components": [{"type": "Test.Probe", "OnFire": [
+     {"Target": {"ref": "Diorama"}, "Component": "Pim.DragToPan",
+      "Method": "SetDefaultHomeRotation"}]}]}
+]})");
         Step();
     }
 
@@ -394,11 +425,10 @@ TEST_F(Panning, NoDragTakesTheViewBeyondMaxAngleFromHome) {
 }
 
 TEST_F(Panning, ANewHomeIsWhereTheViewRestsUntilTheDefaultComesBack) {
-    auto& pan = Get<DragToPan>("Diorama");
-    pan.SetHomeRotation(engine::math::AngleAxis(30.0F, engine::math::AXIS_UP));
+    Get<reflect_test::Probe>("TurnHome").OnFire.Invoke();
     Step(150);
     EXPECT_NEAR(Yaw(), 30.0F, 0.01F);
-    pan.SetDefaultHomeRotation();
+    Get<reflect_test::Probe>("ResetHome").OnFire.Invoke();
     Step(150);
     EXPECT_NEAR(Yaw(), 0.0F, 0.01F);
 }
