@@ -132,6 +132,7 @@ void Collider2D::Build(PhysicsWorld2D& into) {
         owner = staticBody;
         syncedPosition = pose.Position;
         syncedAngle = pose.Radians;
+        seen.Remember(GetTransform());
     }
     const b2Transform& frame = owner->GetTransform();
     const glm::mat4 bodyToWorld =

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/detail/TransformMemo.h"
 #include "engine/reflect/Reflect.h"
 
 class b2Body;
@@ -95,6 +96,7 @@ private:
     SurfaceEffector2D* effector = nullptr;
     glm::vec2 syncedPosition{0.0F, 0.0F};
     float syncedAngle = 0.0F;
+    detail::TransformMemo seen;
     bool isTrigger = false;
     glm::vec2 offset{0.0F, 0.0F};
     float density = 1.0F;

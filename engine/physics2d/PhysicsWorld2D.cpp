@@ -298,9 +298,10 @@ void PhysicsWorld2D::BuildPendingJoints() {
 
 void PhysicsWorld2D::FollowMovedTransforms() {
     for (Body2D* body : bodies) {
-        if (body->body == nullptr) {
+        if (body->body == nullptr || body->seen.Unmoved(body->GetTransform())) {
             continue;
         }
+        body->seen.Remember(body->GetTransform());
         const detail::Pose2D pose = detail::PoseOf(body->GetTransform());
         if (pose.Position != body->syncedPosition || pose.Radians != body->syncedAngle) {
             if (detail::Finite(pose.Position) && detail::Finite(pose.Radians)) {
@@ -312,9 +313,10 @@ void PhysicsWorld2D::FollowMovedTransforms() {
         }
     }
     for (Collider2D* collider : colliders) {
-        if (collider->staticBody == nullptr) {
+        if (collider->staticBody == nullptr || collider->seen.Unmoved(collider->GetTransform())) {
             continue;
         }
+        collider->seen.Remember(collider->GetTransform());
         const detail::Pose2D pose = detail::PoseOf(collider->GetTransform());
         if (pose.Position != collider->syncedPosition || pose.Radians != collider->syncedAngle) {
             if (detail::Finite(pose.Position) && detail::Finite(pose.Radians)) {
