@@ -525,6 +525,11 @@ void PhysicsWorld2D::CollectNotices() {
     }
 }
 
+GameObject* Collision2D::GetGameObject() const {
+    const Collider2D* other = otherCollider.Get();
+    return other != nullptr ? &other->GetGameObject() : nullptr;
+}
+
 int PhysicsWorld2D::TouchingPairCount() const {
     return static_cast<int>(pairs.size());
 }

@@ -130,6 +130,9 @@ TEST_F(ContactTest, ABodyHearsWhatItsChildCollidersTouch) {
     EXPECT_EQ(Recorder("Robot/Wheel").Kinds(), Strings{"CollisionEnter Floor"});
     EXPECT_EQ(Recorder("Robot").Kinds(), Strings{"CollisionEnter Floor"});
     EXPECT_EQ(Recorder("Robot").Entries[0].OwnCollider, "Wheel");
+    EXPECT_EQ(Recorder("Robot").Entries[0].OtherObject, "Floor");
+    EXPECT_EQ(Recorder("Floor").Entries[0].OtherObject, "Wheel");
+    EXPECT_EQ(Recorder("Floor").Entries[0].OtherBody, "Robot");
     EXPECT_EQ(Recorder("Floor").Kinds(), Strings{"CollisionEnter Wheel"});
 }
 
