@@ -389,7 +389,8 @@ bool Heard(const Collider2D& collider, ContactHook hook) {
                                                  ? &body->GetGameObject()
                                                  : nullptr};
     for (const GameObject* target : targets) {
-        if (target == nullptr) {
+        // Most objects (crates, ground) have no listener at all: one look says so.
+        if (target == nullptr || !HasHook(target->ComponentContactHooks(), hook)) {
             continue;
         }
         for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
