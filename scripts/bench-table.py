@@ -70,6 +70,9 @@ ROWS = [
      "depth-tested) drawn off-screen at 1280×720",
      "the same vertex and index buffers made once and drawn with 30 draw calls of raw GL through "
      "the same program", "≤ 1.2×", " ({render_models_ms} ms a frame)"),
+    ("engine_render", "BM_FrameOf30CulledModels", "BM_FrameOf30Models",
+     "The same 30 models with `CullBackFaces` on", "the same frame drawing every face", "—",
+     ""),
     ("app", "BM_MenuFrame", "BM_ClearAndPresent",
      "A frame of the menu scene drawn off-screen at 1280×720",
      "a bare GL clear of the same frame buffer",

@@ -14,6 +14,8 @@
 //                program: what the scene walk, the triangle lists and streaming every mesh each
 //                frame add to the rasteriser's own work (target <= 1.2). The engine's frame time
 //                is printed too.
+//   culled:      the same 30 models with CullBackFaces on, over them drawing every face: what the
+//                rasteriser saves on closed models.
 // Every frame on either side ends in glFinish, so the rasteriser's work is inside the timing.
 
 #include <algorithm>
@@ -346,11 +348,12 @@ engine::Color WheelTint(const int i) {
             0.5f + 0.1f * static_cast<float>(i % 6), 1.0f};
 }
 
-void BM_FrameOf30Models(benchmark::State& state) {
+// The 30 wheels through the engine, culling their back faces or drawing every face.
+void WheelFrames(benchmark::State& state, const bool cullBackFaces) {
     EngineFrames(
         state, [](const std::filesystem::path& folder) { WriteMatcap(folder / "matcap.png"); },
         MODEL_COUNT,
-        [] {
+        [cullBackFaces] {
             // One material for every wheel, each renderer tinting its own copy, as robot parts
             // are.
             auto shared = std::make_shared<Material>("Wheel");
@@ -365,8 +368,17 @@ void BM_FrameOf30Models(benchmark::State& state) {
                 MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
                 renderer.SetSharedMaterials({shared});
                 renderer.SetMaterialColors({{"_Tint", WheelTint(i)}});
+                renderer.CullBackFaces = cullBackFaces;
             }
         });
+}
+
+void BM_FrameOf30Models(benchmark::State& state) {
+    WheelFrames(state, false);
+}
+
+void BM_FrameOf30CulledModels(benchmark::State& state) {
+    WheelFrames(state, true);
 }
 
 // The same wheels as BM_FrameOf30Models, each in a vertex and an index buffer of its own made
@@ -486,6 +498,9 @@ int main(int argc, char** argv) {
              "30 models of 2,000 triangles through the engine over raw GL draws of the same "
              "buffers",
              1.2},
+            {{"BM_FrameOf30CulledModels", BM_FrameOf30CulledModels},
+             models,
+             "the 30 models culling their back faces over the same drawing every face"},
         },
         settings);
     const int result = comparisons.Run(argc, argv);
