@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics3d/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/http/HttpClient.h"
@@ -119,6 +120,7 @@ struct GameRuntime::Parts {
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::text::Strings> strings;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
+    std::unique_ptr<engine::physics3d::PhysicsWorld> physics3d;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
 };
@@ -195,6 +197,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
     parts.audio->AttachTo(engine);
     engine::audio::AudioService::SetCurrent(parts.audio.get());
 
+    parts.physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(engine);
+
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = *root;
     parts.render = std::make_unique<engine::render::RenderSystem>(engine, std::move(target),
@@ -239,6 +243,7 @@ GameRuntime::~GameRuntime() {
     Parts& p = *parts;
     p.overlay.reset();
     p.render.reset();
+    p.physics3d.reset();
     p.uiInput.reset();
     if (p.audio) {
         p.audio->Detach();

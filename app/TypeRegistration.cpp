@@ -2,6 +2,8 @@
 
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
+    engine::physics3d::RegisterPhysics3DTypes(types);
+    engine::physics3d::RegisterPhysics3DPointerTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);

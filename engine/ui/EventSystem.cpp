@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Find.h"
 #include "engine/core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -119,9 +120,37 @@ GameObject* EventSystem::Raycast(const glm::vec2& screenPoint) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+std::optional<PointerHit> EventSystem::RaycastWorld(const glm::vec2& screenPoint) {
+    std::vector<PointerRaycaster*> raycasters;
+    for (PointerRaycaster* raycaster : FindObjectsOfType<PointerRaycaster>()) {
+        if (raycaster->IsActiveAndEnabled()) {
+            raycasters.push_back(raycaster);
+        }
+    }
+    // Highest priority first; scene order among equals, so the outcome never depends on sorting.
+    std::stable_sort(raycasters.begin(), raycasters.end(),
+                     [](const PointerRaycaster* a, const PointerRaycaster* b) {
+                         return a->Priority() > b->Priority();
+                     });
+    std::optional<PointerHit> best;
+    std::optional<float> bestPriority;
+    for (PointerRaycaster* raycaster : raycasters) {
+        if (best && raycaster->Priority() != *bestPriority) {
+            break;
+        }
+        const std::optional<PointerHit> hit = raycaster->RaycastPointer(screenPoint);
+        if (hit && hit->Object != nullptr && (!best || hit->Distance < best->Distance)) {
+            best = hit;
+            bestPriority = raycaster->Priority();
+        }
+    }
+    return best;
+}
+
 bool EventSystem::IsPointerOverUI(const int pointerId) const {
     const auto found = pointers.find(pointerId);
-    return found != pointers.end() && found->second.Hovered.Get() != nullptr;
+    return found != pointers.end() && found->second.HoveredOnCanvas &&
+           found->second.Hovered.Get() != nullptr;
 }
 
 bool EventSystem::IsPointerDown(const int pointerId) const {
@@ -136,6 +165,10 @@ PointerEventData EventSystem::MakeEvent(const int pointerId, const PointerState&
     event.PressPosition = state.PressPosition;
     event.IsDrag = state.IsDrag;
     event.Hovered = state.Hovered;
+    if (!state.HoveredOnCanvas && state.Hovered.Get() != nullptr) {
+        event.WorldPosition = state.WorldHit.WorldPosition;
+        event.WorldNormal = state.WorldHit.WorldNormal;
+    }
     event.PressTarget = state.PressTarget;
     return event;
 }
@@ -190,6 +223,14 @@ void EventSystem::Handle(const PointerSample& sample) {
     const glm::vec2 delta = sample.Position - state.Position;
     state.Position = sample.Position;
     GameObject* hit = Raycast(sample.Position);
+    state.HoveredOnCanvas = hit != nullptr;
+    state.WorldHit = {};
+    if (hit == nullptr) {
+        if (const std::optional<PointerHit> world = RaycastWorld(sample.Position)) {
+            hit = world->Object;
+            state.WorldHit = *world;
+        }
+    }
 
     auto event = [&] {
         PointerEventData data = MakeEvent(sample.PointerId, state);
