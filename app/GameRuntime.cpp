@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "app/ContentRoot.h"
 #include "app/TypeRegistration.h"
@@ -16,10 +18,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/input/Input.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/device/PlatformInfo.h"
 #include "engine/platform/http/HttpClient.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -61,30 +65,6 @@ private:
 // a post that does not finish in time stay in the device buffer for the next start.
 constexpr double QUIT_POST_GRACE_SECONDS = 2.0;
 
-// Undoes the process-wide installations of one run, so a second run in the same process (the
-// tests) starts clean.
-struct ServiceInstallation {
-    ServiceInstallation(engine::platform::PreferenceStore& preferences,
-                        engine::platform::IHttpClient& http,
-                        const engine::platform::DataFolder& dataFolder,
-                        const std::string& analyticsEndpoint) {
-        engine::platform::PreferenceStore::SetCurrent(&preferences);
-        engine::platform::IHttpClient::SetCurrent(&http);
-        Nox::Data::DataServices::SetDataFolder(dataFolder);
-        if (!analyticsEndpoint.empty()) {
-            Nox::Data::SdkBuildConfig::SetDataEndpointOverride(analyticsEndpoint);
-        }
-    }
-    ~ServiceInstallation() {
-        Nox::Data::SdkBuildConfig::SetDataEndpointOverride(std::nullopt);
-        Nox::Data::DataServices::SetDataFolder(std::nullopt);
-        engine::platform::IHttpClient::SetCurrent(nullptr);
-        engine::platform::PreferenceStore::SetCurrent(nullptr);
-    }
-    ServiceInstallation(const ServiceInstallation&) = delete;
-    ServiceInstallation& operator=(const ServiceInstallation&) = delete;
-};
-
 std::unique_ptr<engine::audio::IAudioBackend> MakeBackend(RunMode mode,
                                                           const std::filesystem::path& root) {
     if (mode == RunMode::Headless) {
@@ -104,26 +84,133 @@ engine::audio::SoundLibrary SoundsOf(const engine::AssetCatalogue& catalogue) {
     return engine::audio::LoadSoundLibrary(catalogue);
 }
 
+// The scene the game starts in (see Open); nothing, with one line on `errors`, when the content
+// has no scene of that name.
+std::optional<std::string> FirstSceneOf(const AppOptions& options, const engine::Content& content,
+                                        const std::filesystem::path& root, std::ostream& errors) {
+    std::string first = options.Scene;
+    if (first.empty() && content.BuildListFromAsset()) {
+        first = engine::Engine::Current().Scenes().BuildList().front();
+    } else if (first.empty()) {
+        // Scenes in name order would start the game in whichever sorts first (a level, past the
+        // profiles and the menu), so the game's own first scene is named instead.
+        first = GameRuntime::START_SCENE;
+        errors << "pim: the content in " << root.string()
+               << " has no readable build list (data/BuildList.json), so the game starts at its "
+                  "start scene '"
+               << first << "'\n";
+    }
+    if (content.Catalogue().FindFile(engine::AssetKind::Scene, first) == nullptr) {
+        errors << "pim: no scene called '" << first << "' in " << root.string() << "\n";
+        return std::nullopt;
+    }
+    return first;
+}
+
+// The language asked for is spoken, or Swedish with a warning when the content has no table for
+// it; without one the system's language is taken when the content has it.
+std::unique_ptr<engine::text::Strings> StringsOf(const engine::AssetCatalogue& catalogue,
+                                                 const std::string& language) {
+    auto strings =
+        std::make_unique<engine::text::Strings>(engine::text::Strings::LoadTables(catalogue));
+    if (!language.empty()) {
+        strings->SetLanguage(language);
+    } else {
+        strings->SetLanguage(engine::text::ChooseLanguage(
+            strings->Languages(), std::nullopt,
+            engine::text::SystemLanguages([](const char* name) { return std::getenv(name); })));
+    }
+    return strings;
+}
+
 }  // namespace
 
-// Declared in the order they are made; torn down by hand in ~GameRuntime, since the systems
-// must leave the engine before it goes while the services stay until after it.
+// Declared in the order they are made. The services come first and the installs of every
+// process-wide one right after them, so the installs are undone only once the engine is gone
+// (components reach the services while the scenes are torn down) and before the services die.
+// The engine's side is torn down by hand in ~GameRuntime, since the systems must leave the
+// engine before it goes.
 struct GameRuntime::Parts {
     std::optional<engine::platform::DataFolder> dataFolder;
+    std::string analyticsEndpoint;
     std::unique_ptr<engine::platform::PreferenceStore> preferences;
     engine::platform::HttpClient http;
-    std::optional<ServiceInstallation> services;
+    engine::platform::PlatformInfo platform;
     engine::input::Input input;
     std::unique_ptr<engine::audio::AudioService> audio;
+    std::unique_ptr<engine::text::Strings> strings;
+    engine::ServiceInstallList installs;
     CountingLogSink* log = nullptr;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Content> content;
-    std::unique_ptr<engine::text::Strings> strings;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
     std::unique_ptr<engine::physics3d::PhysicsWorld> physics3d;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
+
+    void Compose(const AppOptions& options, const std::filesystem::path& root,
+                 std::unique_ptr<engine::render::RenderTarget> target, RunMode mode);
+    // Every process-wide service of the run, from one list.
+    void InstallServices();
 };
+
+void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesystem::path& root,
+                                 std::unique_ptr<engine::render::RenderTarget> target,
+                                 const RunMode mode) {
+    dataFolder = engine::platform::DataFolder::Resolve(options.DataDir);
+    dataFolder->Ensure();
+    analyticsEndpoint = options.AnalyticsEndpoint;
+    preferences = engine::platform::PreferenceStore::OpenInFolder(*dataFolder);
+
+    engine::EngineSettings settings;
+    auto sink = std::make_unique<CountingLogSink>();
+    log = sink.get();
+    settings.LogSink = std::move(sink);
+    if (mode == RunMode::Windowed) {
+        settings.RandomSeed =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    engine = std::make_unique<engine::Engine>(std::move(settings));
+    preferences->AttachTo(*engine);
+    http.AttachTo(*engine);
+
+    RegisterAllTypes();
+    content = std::make_unique<engine::Content>(engine::ContentSettings{root});
+    strings = StringsOf(content->Catalogue(), options.Language);
+    strings->AttachTo(*engine);
+    // Input first, so touches reach the user interface and the audio clock in the same frame.
+    engine->AddSystem(input);
+    uiInput = std::make_unique<engine::ui::UiInputBridge>(*engine);
+    audio = std::make_unique<engine::audio::AudioService>(MakeBackend(mode, root),
+                                                          SoundsOf(content->Catalogue()));
+    audio->AttachTo(*engine);
+    InstallServices();
+    physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(*engine);
+
+    engine::render::RenderSettings renderSettings;
+    renderSettings.ContentRoot = root;
+    // The content's own shader programs when it has them (a test's small content has none).
+    if (std::error_code missing; std::filesystem::is_directory(root / "shaders", missing)) {
+        renderSettings.ShaderFolder = root / "shaders";
+    }
+    render = std::make_unique<engine::render::RenderSystem>(*engine, std::move(target),
+                                                            std::move(renderSettings));
+    overlay = std::make_unique<engine::ui::UiOverlay>(*render);
+    input.SetScreenSize(render->Target().Size());
+}
+
+void GameRuntime::Parts::InstallServices() {
+    installs.Add(*preferences).Add(http).Add(input).Add(*audio).Add(*strings);
+    installs.Add<Nox::Data::AnalyticsDataFolder>(*dataFolder);
+    // A program that runs the game inside itself (a test harness) may have fixed the platform's
+    // answers already; the game then plays on those.
+    if (!engine::platform::PlatformInfo::HasCurrent()) {
+        installs.Add(platform);
+    }
+    if (!analyticsEndpoint.empty()) {
+        installs.Add<Nox::Data::DataEndpointOverride>(analyticsEndpoint);
+    }
+}
 
 GameRuntime::GameRuntime() : parts(std::make_unique<Parts>()) {}
 
@@ -138,7 +225,6 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
                << "\n";
         return nullptr;
     }
-
     if (options.Level && (*options.Level < Pim::LevelManager::MinLevel ||
                           *options.Level > Pim::LevelManager::MaxLevel)) {
         errors << "pim: there is no level " << *options.Level << " (levels are "
@@ -148,87 +234,21 @@ std::unique_ptr<GameRuntime> GameRuntime::Open(const AppOptions& options,
 
     std::unique_ptr<GameRuntime> runtime(new GameRuntime());
     Parts& parts = *runtime->parts;
+    parts.Compose(options, *root, std::move(target), mode);
     runtime->contentRoot = *root;
-    parts.dataFolder = engine::platform::DataFolder::Resolve(options.DataDir);
-    parts.dataFolder->Ensure();
     runtime->dataPath = parts.dataFolder->Path();
-    parts.preferences = engine::platform::PreferenceStore::OpenInFolder(*parts.dataFolder);
-    parts.services.emplace(*parts.preferences, parts.http, *parts.dataFolder,
-                           options.AnalyticsEndpoint);
-
-    engine::EngineSettings settings;
-    auto sink = std::make_unique<CountingLogSink>();
-    parts.log = sink.get();
-    settings.LogSink = std::move(sink);
-    if (mode == RunMode::Windowed) {
-        settings.RandomSeed =
-            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    parts.engine = std::make_unique<engine::Engine>(std::move(settings));
-    engine::Engine& engine = *parts.engine;
-    runtime->engine = &engine;
-    parts.preferences->AttachTo(engine);
-    parts.http.AttachTo(engine);
-
-    RegisterAllTypes();
-    parts.content = std::make_unique<engine::Content>(engine::ContentSettings{*root});
-    // The language asked for is spoken, or Swedish with a warning when the content has no
-    // table for it; without one the system's language is taken when the content has it.
-    parts.strings = std::make_unique<engine::text::Strings>(
-        engine::text::Strings::LoadTables(parts.content->Catalogue()));
-    if (!options.Language.empty()) {
-        parts.strings->SetLanguage(options.Language);
-    } else {
-        parts.strings->SetLanguage(engine::text::ChooseLanguage(
-            parts.strings->Languages(), std::nullopt,
-            engine::text::SystemLanguages([](const char* name) { return std::getenv(name); })));
-    }
-    parts.strings->AttachTo(engine);
-    engine::text::Strings::SetCurrent(parts.strings.get());
-
-    // Input first, so touches reach the user interface and the audio clock in the same frame.
-    engine.AddSystem(parts.input);
-    engine::input::Input::SetCurrent(&parts.input);
+    runtime->engine = parts.engine.get();
     runtime->input = &parts.input;
-    parts.uiInput = std::make_unique<engine::ui::UiInputBridge>(engine);
-
-    parts.audio = std::make_unique<engine::audio::AudioService>(
-        MakeBackend(mode, *root), SoundsOf(parts.content->Catalogue()));
-    parts.audio->AttachTo(engine);
-    engine::audio::AudioService::SetCurrent(parts.audio.get());
-
-    parts.physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(engine);
-
-    engine::render::RenderSettings renderSettings;
-    renderSettings.ContentRoot = *root;
-    parts.render = std::make_unique<engine::render::RenderSystem>(engine, std::move(target),
-                                                                  std::move(renderSettings));
     runtime->render = parts.render.get();
-    parts.overlay = std::make_unique<engine::ui::UiOverlay>(*parts.render);
-    parts.input.SetScreenSize(parts.render->Target().Size());
 
-    if (!options.Scene.empty()) {
-        runtime->firstScene = options.Scene;
-    } else if (parts.content->BuildListFromAsset()) {
-        runtime->firstScene = engine.Scenes().BuildList().front();
-    } else {
-        // Scenes in name order would start the game in whichever sorts first (a level, past the
-        // profiles and the menu), so the game's own first scene is named instead.
-        runtime->firstScene = START_SCENE;
-        errors << "pim: the content in " << root->string()
-               << " has no readable build list (data/BuildList.json), so the game starts at its "
-                  "start scene '"
-               << START_SCENE << "'\n";
-    }
-    if (parts.content->Catalogue().FindFile(engine::AssetKind::Scene, runtime->firstScene) ==
-        nullptr) {
-        errors << "pim: no scene called '" << runtime->firstScene << "' in " << root->string()
-               << "\n";
+    const auto firstScene = FirstSceneOf(options, *parts.content, *root, errors);
+    if (!firstScene) {
         // Nothing ran yet, so there is nothing to tell the game or to save.
         runtime->quit = true;
         return nullptr;
     }
-    engine.Scenes().LoadSceneAsync(runtime->firstScene, engine::LoadMode::Single);
+    runtime->firstScene = *firstScene;
+    parts.engine->Scenes().LoadSceneAsync(runtime->firstScene, engine::LoadMode::Single);
     if (options.Level) {
         const bool hasMenu = parts.content->Catalogue().FindFile(
                                  engine::AssetKind::Scene, LevelRequest::MENU_SCENE) != nullptr;
@@ -251,19 +271,14 @@ GameRuntime::~GameRuntime() {
     if (p.engine) {
         p.engine->RemoveSystem(p.input);
     }
-    engine::text::Strings::SetCurrent(nullptr);
     p.strings.reset();
     p.content.reset();
     // The scene list is read once per content; the next runtime may bring other content.
     Pim::SceneList::UseAsset(std::nullopt);
     p.engine.reset();
     // The profiles in memory came from this run's data folder (and were saved there while the
-    // scenes were torn down); the next runtime loads its own.
+    // scenes were torn down); the next runtime loads its own. The installs go with the parts.
     Pim::Users::UserData::SetBackend(nullptr);
-    engine::audio::AudioService::SetCurrent(nullptr);
-    p.audio.reset();
-    engine::input::Input::SetCurrent(nullptr);
-    p.services.reset();
 }
 
 void GameRuntime::Step(const double frameSeconds) {

@@ -4,7 +4,8 @@
 // The headless and the windowed mains each make one and step it; everything they share lives
 // here, so both modes start, play and quit the same way.
 //
-// The process-wide services (preference store, HTTP client, input, audio) are installed while
+// The process-wide services (preference store, HTTP client, platform info, input, audio, string
+// tables, the analytics data folder and collector endpoint) are installed from one list while
 // the runtime lives and outlive the engine, so components still reach them while the scenes are
 // torn down (profiles and the analytics client save then). One runtime exists at a time.
 

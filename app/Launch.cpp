@@ -1,5 +1,6 @@
 #include "app/Launch.h"
 
+#include <optional>
 #include <ostream>
 
 #include "app/CommandLine.h"
@@ -23,11 +24,16 @@ int Launch(std::span<const std::string_view> arguments, std::string_view environ
     if (options.Headless || options.NeedsHeadless()) {
         return RunHeadless(options, out, errors);
     }
+    // The one place the loop is chosen: a window when one can open, else headless.
     if (!DisplayAvailable()) {
         out << "pim: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window\n";
         return RunHeadless(options, out, errors);
     }
-    return RunWindowed(options, out, errors);
+    if (const std::optional<int> windowed = RunWindowed(options, out, errors)) {
+        return *windowed;
+    }
+    out << "pim: no window could open; running headless instead\n";
+    return RunHeadless(options, out, errors);
 }
 
 }  // namespace pim::app

@@ -1,16 +1,18 @@
 #include "app/LevelRequest.h"
 
+#include <utility>
+
 #include "engine/content/Content.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/SceneChange.h"
 
 namespace pim::app {
 namespace {
 
 bool IsSceneOfTheContent(const std::string& name) {
-    const engine::Content* content = engine::Content::Current();
-    return content != nullptr &&
-           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+    return engine::Content::HasCurrent() && engine::Content::Current().Catalogue().FindFile(
+                                                engine::AssetKind::Scene, name) != nullptr;
 }
 
 }  // namespace
@@ -26,15 +28,16 @@ void LevelRequest::AfterFrame(const std::string& activeScene) {
     if (restingFrames < 2) {
         return;
     }
+    // Level select takes the elevator down into a level.
+    Pim::SceneChange change = Pim::SceneChange::ToLevel(level, Pim::ElevatorDirection::Down);
     // Each check stands for a load that would otherwise start and strand the game in the
     // loading screen, with the menu already unloaded.
-    const auto scene = Pim::LevelManager::GetLevel(level);
-    if (!scene) {
+    if (change.Scene.empty()) {
         Fail("the content has no scene for this level");
         return;
     }
-    if (!IsSceneOfTheContent(*scene)) {
-        Fail("the level's scene '" + *scene + "' is not in the content");
+    if (!IsSceneOfTheContent(change.Scene)) {
+        Fail("the level's scene '" + change.Scene + "' is not in the content");
         return;
     }
     const std::string loadingScreen = Pim::LevelManager::LoadingScreen();
@@ -42,10 +45,9 @@ void LevelRequest::AfterFrame(const std::string& activeScene) {
         Fail("the content has no loading screen to open levels through");
         return;
     }
-    levelScene = *scene;
+    levelScene = change.Scene;
     state = State::Opening;
-    // Level select takes the elevator down into a level.
-    Pim::LoadingScreen::LoadLevel(levelScene, true);
+    Pim::LoadingScreen::LoadLevel(std::move(change));
 }
 
 void LevelRequest::Fail(const std::string& why) {

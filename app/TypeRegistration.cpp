@@ -2,6 +2,7 @@
 
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     engine::render::RegisterRenderTypes(types);
     engine::physics3d::RegisterPhysics3DTypes(types);
     engine::physics3d::RegisterPhysics3DPointerTypes(types);
+    engine::particles::RegisterParticleTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);

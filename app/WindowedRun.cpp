@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include "app/GameRuntime.h"
-#include "app/HeadlessRun.h"
 #include "app/WindowShape.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -33,15 +32,14 @@ bool DisplayAvailable() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-int RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& errors) {
+std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     const glm::ivec2 wanted = options.Size.value_or(DEFAULT_WINDOW_SIZE);
     engine::render::WindowSettings settings;
     settings.Width = wanted.x;
     settings.Height = wanted.y;
     auto window = engine::render::WindowTarget::Create(settings);
     if (!window) {
-        out << "pim: no window could open; running headless instead\n";
-        return RunHeadless(options, out, errors);
+        return std::nullopt;
     }
     SDL_Window& sdlWindow = window->Window();
     ShapeWindow(sdlWindow, wanted);

@@ -24,7 +24,7 @@ engine::input::Input& TenTouches() {
         }
         input.Advance(1.0 / 60.0);
         input.Advance(1.0 / 60.0);  // all stationary
-        engine::input::Input::SetCurrent(&input);
+        static const engine::ServiceInstall installed(input);
         return true;
     }();
     static_cast<void>(ready);

@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+// A curve has a handful of keys; a list longer than this is junk (or an attack on memory).
+constexpr std::size_t MAX_KEYS = 1024;
 
 constexpr std::string_view KEYS = "keys";
 constexpr std::string_view PRESET = "preset";
@@ -27,11 +28,12 @@ AnimationCurveJsonResult Accept(AnimationCurve curve) {
 }
 
 // A JSON number that is finite once narrowed to float.
+template <class Json>
 std::optional<float> ReadFloat(const Json& json) {
     if (!json.is_number()) {
         return std::nullopt;
     }
-    const auto value = static_cast<float>(json.get<double>());
+    const auto value = static_cast<float>(json.template get<double>());
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
@@ -39,6 +41,7 @@ std::optional<float> ReadFloat(const Json& json) {
 }
 
 // Reads a row of `counts` numbers into `out`; returns an error text, empty on success.
+template <class Json>
 std::string ReadNumbers(const Json& row, const std::string& where, std::vector<float>& out,
                         const std::initializer_list<std::size_t> counts) {
     std::string expected;
@@ -67,9 +70,14 @@ std::string ReadNumbers(const Json& row, const std::string& where, std::vector<f
     return {};
 }
 
+template <class Json>
 AnimationCurveJsonResult ReadKeys(const Json& keysJson) {
     if (!keysJson.is_array()) {
         return Refuse("keys: expected an array of keys");
+    }
+    if (keysJson.size() > MAX_KEYS) {
+        return Refuse("keys: " + std::to_string(keysJson.size()) + " keys, more than the " +
+                      std::to_string(MAX_KEYS) + " a curve may have");
     }
     std::vector<Keyframe> keys;
     keys.reserve(keysJson.size());
@@ -90,6 +98,7 @@ AnimationCurveJsonResult ReadKeys(const Json& keysJson) {
 }
 
 // Reads an optional [time, value] member, leaving `point` as it is when the member is absent.
+template <class Json>
 std::string ReadPoint(const Json& object, const std::string_view name, std::vector<float>& point) {
     const auto member = object.find(name);
     if (member == object.end()) {
@@ -98,12 +107,13 @@ std::string ReadPoint(const Json& object, const std::string_view name, std::vect
     return ReadNumbers(*member, std::string(name), point, {2});
 }
 
+template <class Json>
 AnimationCurveJsonResult ReadPreset(const Json& object) {
     const Json& presetJson = object.at(PRESET);
     if (!presetJson.is_string()) {
         return Refuse("preset: expected a name (easeInOut, linear or constant)");
     }
-    const auto& preset = presetJson.get_ref<const std::string&>();
+    const auto& preset = presetJson.template get_ref<const std::string&>();
     const bool hasPoints = object.contains(START) || object.contains(END);
     const bool hasValue = object.contains(VALUE);
 
@@ -141,6 +151,7 @@ AnimationCurveJsonResult ReadPreset(const Json& object) {
     return Accept(AnimationCurve::EaseInOut(start[0], start[1], end[0], end[1]));
 }
 
+template <class Json>
 AnimationCurveJsonResult ReadCurve(const Json& json) {
     if (!json.is_object()) {
         return Refuse("expected an object with \"keys\" or \"preset\"");
@@ -170,7 +181,7 @@ AnimationCurveJsonResult ReadCurve(const Json& json) {
 // The shortest decimal that reads back as `value`, held as the double JSON stores. Parsing that
 // decimal as a double and narrowing could in principle round differently from parsing it as a
 // float; the check falls back to the exact widened value then.
-Json ShortestNumber(const float value) {
+nlohmann::json ShortestNumber(const float value) {
     if (!std::isfinite(value)) {
         return nullptr;
     }
@@ -185,9 +196,8 @@ Json ShortestNumber(const float value) {
     return shortest;
 }
 
-}  // namespace
-
-AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::json& json) {
+template <class Json>
+AnimationCurveJsonResult ReadCurveCaught(const Json& json) {
     // The reader checks every type before it reads, so nothing below should throw; the catch
     // keeps that promise even if a check is missed.
     try {
@@ -197,10 +207,20 @@ AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::json& json) {
     }
 }
 
+}  // namespace
+
+AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::json& json) {
+    return ReadCurveCaught(json);
+}
+
+AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::ordered_json& json) {
+    return ReadCurveCaught(json);
+}
+
 AnimationCurveJsonResult AnimationCurveFromJsonText(const std::string_view text) {
-    Json json;
+    nlohmann::json json;
     try {
-        json = Json::parse(text);
+        json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         return Refuse(std::string("not valid JSON: ") + error.what());
     }
@@ -208,12 +228,12 @@ AnimationCurveJsonResult AnimationCurveFromJsonText(const std::string_view text)
 }
 
 nlohmann::json AnimationCurveToJson(const AnimationCurve& curve) {
-    Json keys = Json::array();
+    nlohmann::json keys = nlohmann::json::array();
     for (const Keyframe& key : curve.Keys()) {
         keys.push_back({ShortestNumber(key.Time), ShortestNumber(key.Value),
                         ShortestNumber(key.InTangent), ShortestNumber(key.OutTangent)});
     }
-    return Json{{KEYS, std::move(keys)}};
+    return nlohmann::json{{KEYS, std::move(keys)}};
 }
 
 }  // namespace engine

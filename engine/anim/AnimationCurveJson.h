@@ -3,8 +3,9 @@
 // AnimationCurve in content JSON. Two forms are read:
 //
 //   {"keys": [[time, value, inTangent, outTangent], [time, value], ...]}
-//       Keys in any order (they are sorted by time). A row of two numbers has flat tangents.
-//       An empty list is a curve with no keys.
+//       Keys in any order (they are sorted by time; two keys at one time make a jump there). A
+//       row of two numbers has flat tangents. An empty list is a curve with no keys; more than
+//       1024 keys are refused.
 //   {"preset": "easeInOut" | "linear", "start": [time, value], "end": [time, value]}
 //       The presets of AnimationCurve; "start" and "end" may be left out and default to [0, 0]
 //       and [1, 1], the usual progress curve.
@@ -36,6 +37,8 @@ struct AnimationCurveJsonResult {
 };
 
 AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::json& json);
+// The same over the member-ordered JSON that content files are read into.
+AnimationCurveJsonResult AnimationCurveFromJson(const nlohmann::ordered_json& json);
 
 // Parses `text` as JSON first; a syntax error is reported in Error like any other.
 AnimationCurveJsonResult AnimationCurveFromJsonText(std::string_view text);

@@ -1,20 +1,18 @@
 #pragma once
-// AnimationPlayer: plays one clip on its own transform, with play and stop. A clip is a length
-// and a set of tracks, each a curve over seconds driving one property of the local transform.
+// AnimationPlayer: plays one clip (AnimationClip.h) on its own object's tree, with play and stop.
 // Playing applies the clip's first frame at once; Update moves it on by game time; at the end a
 // looping clip starts over and any other one holds its last frame, stops and raises Finished.
+// The clip's events call their methods as their times pass, once per loop.
 //
-// Content names a clip by its data asset (ClipAsset, loaded in Awake):
+// Content names a clip by its data asset (ClipAsset, loaded and bound in Awake; a clip that does
+// not read is an error naming its file, and nothing plays):
 //   {"length": 1, "loop": true,
-//    "tracks": [{"property": "PositionY", "curve": {"preset": "easeInOut", "end": [1, 0.5]}}]}
-// with the properties PositionX, PositionY, PositionZ, UniformScale and RotationZDegrees, and
-// curves as AnimationCurveJson.h reads them.
-#include <optional>
+//    "tracks": [{"binding": "position.y", "curve": {"preset": "easeInOut", "end": [1, 0.5]}}]}
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipBindings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -23,22 +21,6 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-enum class AnimatedProperty { PositionX, PositionY, PositionZ, UniformScale, RotationZDegrees };
-
-struct AnimationTrack {
-    AnimatedProperty Property = AnimatedProperty::PositionX;
-    AnimationCurve Curve;
-};
-
-struct AnimationClip {
-    float LengthSeconds = 1.0F;
-    bool Loop = false;
-    std::vector<AnimationTrack> Tracks;
-
-    // The clip in `text`, or none with `error` set (naming the bad member).
-    static std::optional<AnimationClip> FromJsonText(std::string_view text, std::string& error);
-};
-
 class AnimationPlayer : public Component {
 public:
     // Starts the clip each time the component is enabled.
@@ -46,8 +28,9 @@ public:
     // Data asset (under content/data/) holding the clip; empty: the clip is set in code.
     std::string ClipAsset;
 
-    void SetClip(AnimationClip clip) { this->clip = std::move(clip); }
-    const AnimationClip& Clip() const { return clip; }
+    // Binds `clip` to this object's tree (problems are logged, naming `file`).
+    void SetClip(const AnimationClip& clip, const std::string& file = "clip");
+    float LengthSeconds() const { return clip.LengthSeconds; }
 
     // From the start, applying the first frame now.
     void Play();
@@ -66,9 +49,11 @@ protected:
     void Update() override;
 
 private:
-    void Apply() const;
+    void Apply();
+    void CallEvents(float from, float to, bool fresh);
 
-    AnimationClip clip;
+    ClipBindings bindings;
+    BoundClip clip;
     float time = 0.0F;
     bool playing = false;
     Event<> finished;

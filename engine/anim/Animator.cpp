@@ -1,7 +1,10 @@
+// Animator, in this order: loading (the controller and its states' clips), parameters, layers
+// and states, transitions, and the frame (clip events, the pose, Advance).
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
@@ -27,10 +30,9 @@ void Animator::Awake() {
     if (Controller.empty()) {
         return;
     }
-    const Content* content = Content::Current();
     const std::optional<std::string> text =
-        content != nullptr ? content->Catalogue().ReadText(AssetKind::Data, Controller)
-                           : std::nullopt;
+        Content::HasCurrent() ? Content::Current().Catalogue().ReadText(AssetKind::Data, Controller)
+                              : std::nullopt;
     if (!text) {
         Log::Warning("Animator: no controller '" + Controller + "'", this);
         return;
@@ -42,13 +44,53 @@ void Animator::Awake() {
     SetController(std::move(controller));
 }
 
+int Animator::LoadClip(const AnimatorStateDefinition& state,
+                       std::vector<std::pair<std::string, AnimationClip>>& given) {
+    const auto inCode = std::find_if(given.begin(), given.end(), [&state](const auto& entry) {
+        return entry.first == state.Clip;
+    });
+    std::optional<AnimationClip> clip;
+    std::string file = state.Clip;
+    if (inCode != given.end()) {
+        clip = inCode->second;
+    } else {
+        const Content* content = Content::HasCurrent() ? &Content::Current() : nullptr;
+        const std::string* path = content != nullptr
+                                      ? content->Catalogue().FindFile(AssetKind::Data, state.Clip)
+                                      : nullptr;
+        const std::optional<std::string> text =
+            path != nullptr ? content->Catalogue().ReadText(AssetKind::Data, state.Clip)
+                            : std::nullopt;
+        if (!text) {
+            Log::Error("Animator: " + Controller + ": state '" + state.Name + "': no clip '" +
+                           state.Clip + "'",
+                       this);
+            return -1;
+        }
+        file = *path;
+        std::string error;
+        clip = AnimationClip::FromJsonText(*text, error);
+        if (!clip) {
+            Log::Error("Animator: " + file + ": " + error, this);
+            return -1;
+        }
+    }
+    clips.push_back(bindings.Bind(*clip, file, GetGameObject(), *this));
+    return static_cast<int>(clips.size() - 1);
+}
+
 void Animator::Update() {
     Advance(static_cast<float>(Engine::Current().Time().DeltaTime()));
 }
 
-void Animator::SetController(AnimatorController controller) {
+void Animator::SetController(AnimatorController controller,
+                             std::vector<std::pair<std::string, AnimationClip>> given) {
     parameters.clear();
     layers.clear();
+    bindings = ClipBindings();
+    clips.clear();
+    entered.clear();
+    dueEvents.clear();
     for (const AnimatorParameterDefinition& definition : controller.Parameters) {
         parameters.emplace_back(
             StringToHash(definition.Name),
@@ -57,9 +99,21 @@ void Animator::SetController(AnimatorController controller) {
     for (AnimatorLayerDefinition& definition : controller.Layers) {
         LayerState layer;
         layer.Weight = definition.Weight;
+        for (AnimatorStateDefinition& state : definition.States) {
+            const int clip = state.Clip.empty() ? -1 : LoadClip(state, given);
+            layer.Clips.push_back(clip);
+            if (clip >= 0 && state.LengthFromClip) {
+                state.LengthSeconds = clips[static_cast<std::size_t>(clip)].LengthSeconds;
+            }
+            if (clip >= 0 && state.LoopFromClip) {
+                state.Loop = clips[static_cast<std::size_t>(clip)].Loop;
+            }
+        }
         layer.Definition = std::move(definition);
-        Enter(layer, std::max(StateIndex(layer.Definition, layer.Definition.DefaultState), 0),
-              0.0F);
+        if (!layer.Definition.States.empty()) {
+            Enter(layer, static_cast<int>(layers.size()),
+                  std::max(StateIndex(layer.Definition, layer.Definition.DefaultState), 0), 0.0F);
+        }
         layers.push_back(std::move(layer));
     }
 }
@@ -216,9 +270,11 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
         WarnOnce("no state '" + std::string(state) + "'");
         return false;
     }
-    Enter(target, index, normalizedTime);
+    Enter(target, layer, index, normalizedTime);
     return true;
 }
+
+// ---- States and transitions ----
 
 int Animator::StateIndex(const AnimatorLayerDefinition& layer, std::string_view name) {
     for (std::size_t i = 0; i < layer.States.size(); ++i) {
@@ -229,12 +285,19 @@ int Animator::StateIndex(const AnimatorLayerDefinition& layer, std::string_view 
     return -1;
 }
 
-void Animator::Enter(LayerState& layer, int state, float normalizedTime) const {
+void Animator::Enter(LayerState& layer, int index, int state, float normalizedTime) {
+    Begin(layer, state, normalizedTime);
+    entered.emplace_back(index, layer.Definition.States[static_cast<std::size_t>(state)].Name);
+}
+
+void Animator::Begin(LayerState& layer, int state, float normalizedTime) {
     layer.Current = state;
     layer.Time = normalizedTime;
     layer.FinishedReported = normalizedTime >= 1.0F;
+    layer.CurrentFresh = true;
     layer.Next = -1;
     layer.NextTime = 0.0F;
+    layer.NextFresh = false;
     layer.TransitionElapsed = 0.0F;
     layer.TransitionDuration = 0.0F;
 }
@@ -269,7 +332,7 @@ bool Animator::Holds(const TransitionCondition& condition) const {
     return false;  // an unknown parameter never holds
 }
 
-bool Animator::TryTransitions(LayerState& layer) {
+bool Animator::TryTransitions(LayerState& layer, int index) {
     const std::string& current =
         layer.Definition.States[static_cast<std::size_t>(layer.Current)].Name;
     // Any-state transitions come first; they never re-enter the state that is already current.
@@ -296,10 +359,12 @@ bool Animator::TryTransitions(LayerState& layer) {
             }
             const int target = StateIndex(layer.Definition, transition.To);
             if (transition.DurationSeconds <= 0.0F) {
-                Enter(layer, target, 0.0F);
+                Enter(layer, index, target, 0.0F);
             } else {
                 layer.Next = target;
                 layer.NextTime = 0.0F;
+                layer.NextFresh = true;
+                entered.emplace_back(index, transition.To);
                 layer.TransitionElapsed = 0.0F;
                 layer.TransitionDuration = transition.DurationSeconds;
             }
@@ -307,6 +372,50 @@ bool Animator::TryTransitions(LayerState& layer) {
         }
     }
     return false;
+}
+
+// ---- The frame ----
+
+void Animator::CollectEvents(const LayerState& layer, int state, float from, float to, bool fresh) {
+    const int clip = layer.Clips[static_cast<std::size_t>(state)];
+    if (clip < 0) {
+        return;
+    }
+    CollectDueEvents(clips[static_cast<std::size_t>(clip)],
+                     layer.Definition.States[static_cast<std::size_t>(state)].Loop, from, to, fresh,
+                     dueEvents);
+}
+
+void Animator::Pose() {
+    if (bindings.ChannelCount() == 0) {
+        return;
+    }
+    bindings.BeginFrame();
+    const auto sample = [this](const LayerState& layer, int state, float time, float weight) {
+        const int clip = layer.Clips[static_cast<std::size_t>(state)];
+        if (clip < 0 || weight <= 0.0F) {
+            return;
+        }
+        const BoundClip& bound = clips[static_cast<std::size_t>(clip)];
+        const bool loop = layer.Definition.States[static_cast<std::size_t>(state)].Loop;
+        const float part = loop ? time - std::floor(time) : std::clamp(time, 0.0F, 1.0F);
+        bindings.Sample(bound, part * bound.LengthSeconds, weight);
+    };
+    for (const LayerState& layer : layers) {
+        if (layer.Definition.States.empty()) {
+            continue;
+        }
+        float fade = 0.0F;
+        if (layer.Next >= 0) {
+            fade = layer.TransitionDuration > 0.0F
+                       ? std::clamp(layer.TransitionElapsed / layer.TransitionDuration, 0.0F, 1.0F)
+                       : 1.0F;
+            sample(layer, layer.Next, layer.NextTime, fade);
+        }
+        sample(layer, layer.Current, layer.Time, 1.0F - fade);
+        bindings.EndLayer(layer.Weight, layer.Definition.Blending);
+    }
+    bindings.Write();
 }
 
 void Animator::Advance(float seconds) {
@@ -317,13 +426,20 @@ void Animator::Advance(float seconds) {
             continue;
         }
         const auto& states = layer.Definition.States;
+        const float from = layer.Time;
         layer.Time += Step(states[static_cast<std::size_t>(layer.Current)], scaled);
+        CollectEvents(layer, layer.Current, from, layer.Time, layer.CurrentFresh);
+        layer.CurrentFresh = false;
         if (layer.Next >= 0) {
+            const float nextFrom = layer.NextTime;
             layer.NextTime += Step(states[static_cast<std::size_t>(layer.Next)], scaled);
+            CollectEvents(layer, layer.Next, nextFrom, layer.NextTime, layer.NextFresh);
+            layer.NextFresh = false;
             layer.TransitionElapsed += scaled;
             if (layer.TransitionElapsed >= layer.TransitionDuration) {
-                const float nextTime = layer.NextTime;
-                Enter(layer, layer.Next, nextTime);
+                // The state was entered when its blend began, and its events so far are due.
+                Begin(layer, layer.Next, layer.NextTime);
+                layer.CurrentFresh = false;
                 // The blend-in time counts towards the new state: its finish is still news.
                 layer.FinishedReported = false;
             }
@@ -334,8 +450,19 @@ void Animator::Advance(float seconds) {
             stateFinished.Invoke(static_cast<int>(index), name);
         }
         if (layer.Next < 0) {
-            TryTransitions(layer);
+            TryTransitions(layer, static_cast<int>(index));
         }
+    }
+    Pose();
+    // Listeners may change this animator (play a state, replace the controller): the lists are
+    // taken first.
+    const std::vector<std::pair<int, std::string>> enteredNow = std::exchange(entered, {});
+    for (const auto& [layer, state] : enteredNow) {
+        stateEntered.Invoke(layer, state);
+    }
+    const std::vector<EventHook<>> calls = std::exchange(dueEvents, {});
+    for (const EventHook<>& call : calls) {
+        call.Invoke();
     }
 }
 

@@ -2,7 +2,7 @@
 // Animator: runs an animation controller on its object. It holds the controller's parameters
 // (read and written by name or by the id StringToHash gives), and per layer the current state,
 // its normalised time, a weight and the transition in progress. It advances in Update by the
-// frame's game time times Speed.
+// frame's game time times Speed, and poses its object's tree through the states' clips.
 //
 // Each Update, per layer, in this order:
 //   1. time moves on (both states during a transition; the transition ends when its duration
@@ -12,15 +12,25 @@
 //   3. outside a transition, the first transition whose conditions hold and whose exit time has
 //      been reached fires: any-state transitions first, then those of the current state, each
 //      in content order. The triggers its conditions read are reset.
+// Then, once for all layers:
+//   4. the clips pose the tree: each playing state's clip is sampled at its normalised time
+//      (looping states wrap it, others hold the clip's last frame), the current and next state
+//      of a transition cross-fading by the part of its duration that has passed, and the layers
+//      are blended in order by weight (ClipBindings.h);
+//   5. StateEntered(layer, state name) for each state entered since the last Update (the
+//      default states count, on the first Update; a cross-fade's target when it starts);
+//   6. clip events whose time the playing states passed call their methods, once per loop.
 // Parameters that do not exist, or are of another kind, are logged as warnings (once per name)
 // and change nothing; reads of them give 0 or false.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipBindings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -48,7 +58,10 @@ public:
     float Speed = 1.0F;
 
     // Replaces the controller: parameters take their defaults, layers enter their default state.
-    void SetController(AnimatorController controller);
+    // The clips its states name are taken from `namedClips` by name, else read from the content's
+    // data assets, and bound to this object's tree (problems are logged, naming the clip's file).
+    void SetController(AnimatorController controller,
+                       std::vector<std::pair<std::string, AnimationClip>> namedClips = {});
     bool HasController() const { return !layers.empty() || !parameters.empty(); }
 
     // ---- Parameters ----
@@ -90,6 +103,7 @@ public:
     void Advance(float seconds);
 
     Event<int, const std::string&>& StateFinished() { return stateFinished; }
+    Event<int, const std::string&>& StateEntered() { return stateEntered; }
 
     static void Reflect(TypeBuilder<Animator>& type);
 
@@ -107,11 +121,16 @@ private:
     struct LayerState {
         AnimatorLayerDefinition Definition;
         float Weight = 1.0F;
+        // Per state, its clip in `clips`; -1 for none.
+        std::vector<int> Clips;
         int Current = 0;
         float Time = 0.0F;  // normalised
         bool FinishedReported = false;
+        // Entered since its events were last looked at: an event at its start time is due.
+        bool CurrentFresh = false;
         int Next = -1;  // -1: no transition
         float NextTime = 0.0F;
+        bool NextFresh = false;
         float TransitionElapsed = 0.0F;
         float TransitionDuration = 0.0F;
     };
@@ -120,8 +139,14 @@ private:
     const Parameter* Find(int id, AnimatorParameterKind kind) const;
     void WarnOnce(const std::string& message) const;
     bool Holds(const TransitionCondition& condition) const;
-    bool TryTransitions(LayerState& layer);
-    void Enter(LayerState& layer, int state, float normalizedTime) const;
+    bool TryTransitions(LayerState& layer, int index);
+    // Makes `state` current; Enter also reports it to StateEntered listeners.
+    void Enter(LayerState& layer, int index, int state, float normalizedTime);
+    static void Begin(LayerState& layer, int state, float normalizedTime);
+    int LoadClip(const AnimatorStateDefinition& state,
+                 std::vector<std::pair<std::string, AnimationClip>>& given);
+    void Pose();
+    void CollectEvents(const LayerState& layer, int state, float from, float to, bool fresh);
     static int StateIndex(const AnimatorLayerDefinition& layer, std::string_view name);
     static float Step(const AnimatorStateDefinition& state, float seconds);
     AnimatorStateInfo Info(const LayerState& layer, int state, float time) const;
@@ -130,6 +155,12 @@ private:
     std::vector<LayerState> layers;
     mutable std::vector<std::string> warned;
     Event<int, const std::string&> stateFinished;
+    Event<int, const std::string&> stateEntered;
+    ClipBindings bindings;
+    std::vector<BoundClip> clips;
+    // (layer, state) entered since the last Update, and clip events due, raised at its end.
+    std::vector<std::pair<int, std::string>> entered;
+    std::vector<EventHook<>> dueEvents;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace engine {
 
 namespace {
@@ -39,6 +41,11 @@ constexpr std::array<std::pair<const char*, ConditionMode>, 6> MODES{{
     {"NotEqual", ConditionMode::NotEqual},
 }};
 
+constexpr std::array<std::pair<const char*, LayerBlending>, 2> BLENDINGS{{
+    {"Override", LayerBlending::Override},
+    {"Additive", LayerBlending::Additive},
+}};
+
 std::string TextOr(const Json& object, const char* key, std::string fallback = {}) {
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : fallback;
@@ -65,14 +72,25 @@ AnimatorLayerDefinition ReadLayer(const Json& body, std::vector<std::string>& pr
     layer.Name = TextOr(body, "name", "Base Layer");
     layer.Weight = NumberOr(body, "weight", 1.0F);
     layer.DefaultState = TextOr(body, "default");
+    if (const auto blending = ParseName(BLENDINGS, TextOr(body, "blending", "Override"))) {
+        layer.Blending = *blending;
+    } else {
+        problems.push_back("layer '" + layer.Name + "': blending is Override or Additive");
+    }
     for (const Json& state : ArrayOr(body, "states")) {
         if (!state.is_object() || TextOr(state, "name").empty()) {
             problems.push_back("layer '" + layer.Name + "': a state has no name");
             continue;
         }
-        layer.States.push_back({TextOr(state, "name"),
-                                std::max(NumberOr(state, "length", 1.0F), 0.0F),
-                                NumberOr(state, "speed", 1.0F), BoolOr(state, "loop", false)});
+        AnimatorStateDefinition definition;
+        definition.Name = TextOr(state, "name");
+        definition.LengthSeconds = std::max(NumberOr(state, "length", 1.0F), 0.0F);
+        definition.Speed = NumberOr(state, "speed", 1.0F);
+        definition.Loop = BoolOr(state, "loop", false);
+        definition.Clip = TextOr(state, "clip");
+        definition.LengthFromClip = !definition.Clip.empty() && !state.contains("length");
+        definition.LoopFromClip = !definition.Clip.empty() && !state.contains("loop");
+        layer.States.push_back(std::move(definition));
     }
     const auto known = [&layer](const std::string& name) {
         return std::any_of(layer.States.begin(), layer.States.end(),
@@ -118,6 +136,11 @@ AnimatorLayerDefinition ReadLayer(const Json& body, std::vector<std::string>& pr
 
 AnimatorController AnimatorController::FromJsonText(std::string_view text) {
     AnimatorController controller;
+    if (JsonNestsDeeperThan(text)) {
+        controller.Problems.emplace_back("animation controller: nested deeper than " +
+                                         std::to_string(MAX_JSON_DEPTH) + " levels");
+        return controller;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         controller.Problems.emplace_back("animation controller: not a JSON object");

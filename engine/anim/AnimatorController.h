@@ -6,9 +6,9 @@
 //     "parameters": [{"name": "speed", "type": "Float", "default": 0},
 //                    {"name": "open", "type": "Trigger"}],
 //     "layers": [{
-//       "name": "Base", "weight": 1, "default": "Idle",
+//       "name": "Base", "weight": 1, "blending": "Override", "default": "Idle",
 //       "states": [{"name": "Idle", "length": 1, "loop": true},
-//                  {"name": "Open", "length": 0.5, "speed": 1}],
+//                  {"name": "Open", "clip": "DoorOpen", "speed": 1}],
 //       "transitions": [
 //         {"from": "Idle", "to": "Open", "duration": 0.25,
 //          "conditions": [{"parameter": "open", "mode": "If"}]},
@@ -16,14 +16,19 @@
 //     }]
 //   }
 //
+// A state may name a clip (a data asset, AnimationClip.h), which it plays at its normalised
+// time: a state without a length of its own takes the clip's length, and one without a loop
+// flag the clip's. A layer blends "Override" (the default) or "Additive" (ClipBindings.h).
 // Types: Float, Int, Bool, Trigger. Condition modes: If, IfNot (bool or trigger), Greater, Less
 // (float or int), Equals, NotEqual (int). A transition with neither conditions nor an exit time
 // waits for the end of its state (exit time 1). Parsing never throws: bad entries are listed in
-// `Problems` and skipped.
+// `Problems` and skipped; text nested too deeply is refused whole.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/anim/AnimationClip.h"
 
 namespace engine {
 
@@ -58,11 +63,17 @@ struct AnimatorStateDefinition {
     float LengthSeconds = 1.0F;
     float Speed = 1.0F;
     bool Loop = false;
+    // The clip's data asset; empty for a state that animates nothing.
+    std::string Clip;
+    // Set where the content gives no length (no loop flag): the clip's own is used.
+    bool LengthFromClip = false;
+    bool LoopFromClip = false;
 };
 
 struct AnimatorLayerDefinition {
     std::string Name;
     float Weight = 1.0F;
+    LayerBlending Blending = LayerBlending::Override;
     std::string DefaultState;  // empty: the first state
     std::vector<AnimatorStateDefinition> States;
     std::vector<AnimatorTransition> Transitions;

@@ -55,12 +55,6 @@ struct VoiceTable {
 
 }  // namespace detail
 
-namespace {
-
-AudioService* current = nullptr;
-
-}  // namespace
-
 // ---- VoiceHandle ----
 
 bool VoiceHandle::IsPlaying() const {
@@ -176,28 +170,12 @@ AudioService::~AudioService() {
         backend->Stop(id);
     }
     voices->Voices.clear();
-    if (current == this) {
-        current = nullptr;
-    }
 }
 
-AudioService& AudioService::Current() {
-    if (current == nullptr) {
-        // A forgotten set-up plays nothing rather than crashing; the fallback lives as long as
-        // the process.
-        static AudioService silent(std::make_unique<RecordingAudioBackend>(), SoundLibrary{});
-        Log::Warning("Audio: no audio service installed; sounds are silent");
-        current = &silent;
-    }
-    return *current;
-}
-
-AudioService* AudioService::CurrentOrNull() {
-    return current;
-}
-
-void AudioService::SetCurrent(AudioService* service) {
-    current = service;
+AudioService& AudioService::StandIn() {
+    // Lives as long as the process.
+    static AudioService silent(std::make_unique<RecordingAudioBackend>(), SoundLibrary{});
+    return silent;
 }
 
 PlayResult AudioService::Play(std::string_view group, float volume, float delaySeconds) {

@@ -12,8 +12,8 @@
 // frame by the frame's unscaled length, so delays and fades follow real time even while game
 // time is halted, and finished notifications arrive before the frame's Update.
 //
-// One service is Current() at a time, like the other platform services. When none is installed,
-// Current() makes a silent one (recording back end, empty library) and warns once.
+// The process-wide service (Current()) is installed with a ServiceInstall, like the other
+// platform services. Its stand-in is silent (recording back end, empty library).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +26,10 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/VoiceHandle.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ServiceSlot.h"
 
 namespace engine {
 class Engine;
@@ -42,7 +43,7 @@ struct AudioServiceSettings {
     std::uint64_t RandomSeed = 0xA0D10U;
 };
 
-class AudioService final : public IEngineSystem {
+class AudioService final : public IEngineSystem, public ServiceSlot<AudioService> {
 public:
     AudioService(std::unique_ptr<IAudioBackend> backend, SoundLibrary library,
                  AudioServiceSettings settings = {});
@@ -51,10 +52,8 @@ public:
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
 
-    static AudioService& Current();
-    static AudioService* CurrentOrNull();
-    // Installs `service` (not owned; null uninstalls).
-    static void SetCurrent(AudioService* service);
+    static constexpr std::string_view SERVICE_NAME = "audio service";
+    static AudioService& StandIn();
 
     // ---- Playing ----
     PlayResult Play(std::string_view group, float volume = 1.0F, float delaySeconds = 0.0F);

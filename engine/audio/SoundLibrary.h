@@ -53,6 +53,9 @@ struct Playlist {
 };
 
 struct SoundLibrary {
+    // The data asset the library was read from (which names its mixer); empty for one read from
+    // text alone.
+    std::string Name;
     std::map<std::string, SoundGroup, std::less<>> Groups;
     // Bus name -> the mixer parameter (decibels) that sets its level.
     std::map<std::string, std::string, std::less<>> Buses;

@@ -12,7 +12,8 @@ namespace engine::audio {
 
 inline constexpr std::string_view SOUND_GROUPS_ASSET = "SoundGroups";
 
-// The library in data asset `name`; an empty one (with one problem) when there is none.
+// The library in data asset `name`, named after it; an empty one (with one problem) when there is
+// none.
 SoundLibrary LoadSoundLibrary(const AssetCatalogue& catalogue,
                               std::string_view name = SOUND_GROUPS_ASSET);
 

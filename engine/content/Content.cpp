@@ -13,29 +13,29 @@ namespace engine {
 
 namespace {
 
-Content* current = nullptr;
-
 constexpr std::string_view BUILD_LIST = "BuildList";
 
 }  // namespace
 
 Content::Content(ContentSettings settings) : catalogue(std::move(settings.Root)) {
-    assert(current == nullptr && "one Content at a time");
-    current = this;
+    assert(!HasCurrent() && "one Content at a time");
+    installed.emplace(*this);
     InstallIntoEngine();
 }
 
+Content::Content(StandInTag /*tag*/) : catalogue(std::filesystem::path()) {}
+
 Content::~Content() {
-    if (Engine* engine = Engine::CurrentOrNull()) {
-        engine->Scenes().SetSceneBuilder(nullptr);
-    }
-    if (current == this) {
-        current = nullptr;
+    if (installed) {
+        if (Engine* engine = Engine::CurrentOrNull()) {
+            engine->Scenes().SetSceneBuilder(nullptr);
+        }
     }
 }
 
-Content* Content::Current() {
-    return current;
+Content& Content::StandIn() {
+    static Content empty{StandInTag{}};
+    return empty;
 }
 
 bool Content::BuildScene(Scene& into, std::string_view name) const {

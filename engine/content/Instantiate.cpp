@@ -187,12 +187,12 @@ GameObject* BuildFromTemplate(const Template& source, const Destination& destina
 }
 
 const Template* NamedTemplate(std::string_view name) {
-    Content* content = Content::Current();
-    if (content == nullptr) {
+    if (!Content::HasCurrent()) {
         Log::Error("InstantiateTemplate('" + std::string(name) + "'): no content is loaded");
         return nullptr;
     }
-    const Template* source = content->Catalogue().FindTemplate(name);
+    Content& content = Content::Current();
+    const Template* source = content.Catalogue().FindTemplate(name);
     if (source == nullptr) {
         Log::Warning("InstantiateTemplate: unknown template '" + std::string(name) + "'");
     }

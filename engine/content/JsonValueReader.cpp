@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/anim/AnimationCurveJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/EventHook.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -156,6 +157,17 @@ std::optional<Value> JsonValueReader::Read(const Json& json, const FieldType& ty
         }
         case FieldKind::Struct:
             return ReadStruct(json, type, where, depth);
+        case FieldKind::Curve: {
+            if (json.is_null() && type.Optional) {
+                return Value();
+            }
+            AnimationCurveJsonResult curve = AnimationCurveFromJson(json);
+            if (!curve.Curve) {
+                Report(where, "not a curve: " + curve.Error);
+                return std::nullopt;
+            }
+            return Value(std::move(*curve.Curve));
+        }
         case FieldKind::Event:
             return ReadListeners(json, type.HookArgument, where, depth);
         case FieldKind::Any:

@@ -115,6 +115,12 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
     return AsyncOperation(operation);
 }
 
+bool SceneManager::IsLoadPending(std::string_view sceneName) const {
+    return std::any_of(requests.begin(), requests.end(), [sceneName](const Request& request) {
+        return request.Type == Request::Kind::Load && request.SceneName == sceneName;
+    });
+}
+
 Routine SceneManager::UnloadUnusedAssets() {
     return Routine{};
 }

@@ -71,6 +71,8 @@ public:
     void SetSceneBuilder(SceneBuilder builder) { sceneBuilder = std::move(builder); }
 
     AsyncOperation LoadSceneAsync(std::string sceneName, LoadMode mode = LoadMode::Single);
+    // True from a load request for `sceneName` until the scene phase that carries it out.
+    bool IsLoadPending(std::string_view sceneName) const;
     // An index outside the build list is logged as an error and returns a done operation.
     AsyncOperation LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
     // Unloading the only loaded scene, the persistent scene or a name that is not loaded is

@@ -29,8 +29,6 @@ struct Input::Event {
 
 namespace {
 
-Input* current = nullptr;
-
 // Warns once per distinct name, so a misspelt axis in a per-frame read does not flood the log.
 void WarnOnce(const std::string& what) {
     static std::set<std::string> warned;
@@ -53,26 +51,11 @@ Input::Input()
       keyDown(KEY_CODE_COUNT, false),
       keyUp(KEY_CODE_COUNT, false) {}
 
-Input::~Input() {
-    if (current == this) {
-        current = nullptr;
-    }
-}
+Input::~Input() = default;
 
-Input& Input::Current() {
-    if (current == nullptr) {
-        static Input idle;
-        return idle;
-    }
-    return *current;
-}
-
-void Input::SetCurrent(Input* input) {
-    current = input;
-}
-
-bool Input::HasCurrent() {
-    return current != nullptr;
+Input& Input::StandIn() {
+    static Input idle;
+    return idle;
 }
 
 void Input::AddFeed(IInputFeed& feed) {

@@ -28,7 +28,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -54,19 +55,17 @@ struct AxisSettings {
     float Gravity = 3.0F;
 };
 
-class Input : public IEngineSystem {
+// The process-wide service that game code reads (Current()) is installed by the app or a test
+// with a ServiceInstall. Its stand-in is an idle service that reports nothing down.
+class Input : public IEngineSystem, public ServiceSlot<Input> {
 public:
+    static constexpr std::string_view SERVICE_NAME = "input service";
+    static Input& StandIn();
+
     Input();
     ~Input() override;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
-
-    // The process-wide service that game code reads. The app or a test installs one with
-    // SetCurrent (and uninstalls it with SetCurrent(nullptr) before it dies; the destructor does
-    // that too). With none installed, Current() is an idle service that reports nothing down.
-    static Input& Current();
-    static void SetCurrent(Input* input);
-    static bool HasCurrent();
 
     // ---- Feeds (not owned; remove before they die) ----
     void AddFeed(IInputFeed& feed);

@@ -25,7 +25,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/math/Ray.h"
 #include "engine/physics3d/PhysicsTypes.h"
 

@@ -7,15 +7,6 @@
 #include "engine/platform/DataFolder.h"
 
 namespace engine::platform {
-namespace {
-
-// The process-wide store (see the header), and the memory-only stand-in made when code asks for
-// it before anything was installed.
-PreferenceStore* current = nullptr;
-std::unique_ptr<PreferenceStore> fallback;
-
-}  // namespace
-
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(std::filesystem::path file) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(file)));
     store->Load();
@@ -35,9 +26,6 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file(std::move(fi
 PreferenceStore::~PreferenceStore() {
     Detach();
     Save();
-    if (current == this) {
-        current = nullptr;
-    }
 }
 
 void PreferenceStore::Load() {
@@ -279,24 +267,9 @@ void PreferenceStore::Detach() {
     engineConnections.clear();
 }
 
-PreferenceStore& PreferenceStore::Current() {
-    if (current == nullptr) {
-        if (!fallback) {
-            fallback = InMemory();
-            Log::Warning(
-                "No preference store is installed; using one in memory, so nothing is saved");
-        }
-        current = fallback.get();
-    }
-    return *current;
-}
-
-void PreferenceStore::SetCurrent(PreferenceStore* store) {
-    current = store;
-}
-
-bool PreferenceStore::HasCurrent() {
-    return current != nullptr;
+PreferenceStore& PreferenceStore::StandIn() {
+    static const std::unique_ptr<PreferenceStore> memory = InMemory();
+    return *memory;
 }
 
 }  // namespace engine::platform

@@ -23,7 +23,9 @@
 //     logged once.
 //
 // The process-wide store: Current() is the store the game's code reaches (profiles, analytics).
-// The app or a test fixture installs it with SetCurrent; it is the store's only global state.
+// The app or a test fixture installs it with a ServiceInstall; it is the store's only global
+// state. Its stand-in keeps values in memory, so a forgotten set-up loses values instead of
+// crashing.
 //
 // Main thread only.
 
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/PreferenceDatabase.h"
 
 namespace engine {
@@ -45,9 +48,11 @@ namespace engine::platform {
 
 class DataFolder;
 
-class PreferenceStore {
+class PreferenceStore : public ServiceSlot<PreferenceStore> {
 public:
     static constexpr std::string_view FILE_NAME = "prefs.sqlite";
+    static constexpr std::string_view SERVICE_NAME = "preference store";
+    static PreferenceStore& StandIn();
 
     // A store backed by `file`: reads every saved value now. The file and its folder are made
     // by the first save that has something to write.
@@ -89,13 +94,6 @@ public:
     // destruction of either side.
     void AttachTo(Engine& engine);
     void Detach();
-
-    // The process-wide store. When none is installed it installs one in memory and warns once,
-    // so a forgotten set-up loses values instead of crashing.
-    static PreferenceStore& Current();
-    // Installs `store` (not owned; null uninstalls). A store uninstalls itself when destroyed.
-    static void SetCurrent(PreferenceStore* store);
-    static bool HasCurrent();
 
 private:
     explicit PreferenceStore(std::filesystem::path file);

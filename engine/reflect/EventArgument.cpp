@@ -29,6 +29,7 @@ ArgumentKind ArgumentKindOfConstant(const Value& constant) {
         case ValueType::Quat:
         case ValueType::List:
         case ValueType::Struct:
+        case ValueType::Curve:
             kind.Form = ArgumentKind::Shape::Composite;
             break;
     }

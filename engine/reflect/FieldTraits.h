@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -29,12 +30,13 @@
 // FieldTraits<T> exists for every type a designer field (or an event-callable method's parameter)
 // may have: bool, integers, float, double, std::string, glm::vec2/3/4, glm::quat, engine::Color,
 // enums, Ref<GameObject>/Ref<Transform>/Ref<SomeComponent>, std::vector of any of these, plain
-// structs with a Reflect function, EventHook (EventHook.h) and engine::Value itself. Each has
+// structs with a Reflect function, engine::AnimationCurve and std::optional<AnimationCurve>,
+// EventHook (EventHook.h) and engine::Value itself. Each has
 //   static FieldType Describe();
 //   static Value ToValue(const T& value);
 //   static bool FromValue(const Value& value, T& out);   // false (out unchanged) when it does not
 //   fit
-// A module that brings a new value type (a curve, a layer mask type) adds a specialisation next to
+// A module that brings a new value type (a layer mask type, say) adds a specialisation next to
 // that type.
 
 namespace engine {
@@ -365,6 +367,53 @@ requires(Reflectable<T> && !std::is_base_of_v<Object, T>) struct FieldTraits<T> 
             return false;
         }
         out = std::move(updated);
+        return true;
+    }
+};
+
+namespace detail {
+// Every number of every key is finite: what the curve JSON reader lets into content, and what a
+// field takes from anywhere else (a panel, a listener's constant), so no field holds a NaN curve.
+bool IsFiniteCurve(const AnimationCurve& curve);
+}  // namespace detail
+
+// Curves travel whole, as the curve itself; content writes them in the JSON form of
+// engine/anim/AnimationCurveJson.h.
+template <>
+struct FieldTraits<AnimationCurve> {
+    static FieldType Describe() { return detail::Simple<AnimationCurve>(FieldKind::Curve); }
+    static Value ToValue(const AnimationCurve& value) { return value; }
+    static bool FromValue(const Value& value, AnimationCurve& out) {
+        const auto* held = value.Get<AnimationCurve>();
+        if (held == nullptr || !detail::IsFiniteCurve(*held)) {
+            return false;
+        }
+        out = *held;
+        return true;
+    }
+};
+
+// An optional curve is an empty Value while it holds none, and an empty Value clears it.
+template <>
+struct FieldTraits<std::optional<AnimationCurve>> {
+    static FieldType Describe() {
+        FieldType type = detail::Simple<std::optional<AnimationCurve>>(FieldKind::Curve);
+        type.Optional = true;
+        return type;
+    }
+    static Value ToValue(const std::optional<AnimationCurve>& value) {
+        return value ? Value(*value) : Value();
+    }
+    static bool FromValue(const Value& value, std::optional<AnimationCurve>& out) {
+        if (value.IsEmpty()) {
+            out.reset();
+            return true;
+        }
+        AnimationCurve curve;
+        if (!FieldTraits<AnimationCurve>::FromValue(value, curve)) {
+            return false;
+        }
+        out = std::move(curve);
         return true;
     }
 };

@@ -1,9 +1,20 @@
 #include "engine/reflect/FieldType.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+bool detail::IsFiniteCurve(const AnimationCurve& curve) {
+    return std::all_of(curve.Keys().begin(), curve.Keys().end(), [](const Keyframe& key) {
+        return std::isfinite(key.Time) && std::isfinite(key.Value) &&
+               std::isfinite(key.InTangent) && std::isfinite(key.OutTangent);
+    });
+}
 
 const TypeInfo* FieldType::ResolveNamedType() const {
     if (NamedType == std::type_index(typeid(void))) {
@@ -28,6 +39,8 @@ std::string FieldType::Describe() const {
             return "ref " + TypeRegistry::Instance().NameOf(NamedType);
         case FieldKind::List:
             return Element != nullptr ? "list of " + Element->Describe() : "list";
+        case FieldKind::Curve:
+            return Optional ? "optional curve" : "curve";
         default:
             return std::string(FieldKindName(Kind));
     }
@@ -63,6 +76,8 @@ std::string_view FieldKindName(FieldKind kind) {
             return "list";
         case FieldKind::Struct:
             return "struct";
+        case FieldKind::Curve:
+            return "curve";
         case FieldKind::Event:
             return "event";
         case FieldKind::Any:

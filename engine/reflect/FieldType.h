@@ -29,6 +29,7 @@ enum class FieldKind {
     Reference,  // Ref<GameObject>, Ref<Transform>, Ref<SomeComponent>
     List,       // std::vector of any kind here; Element says of what
     Struct,     // a plain struct with a Reflect function of its own
+    Curve,      // engine::AnimationCurve, or std::optional of one (FieldType::Optional)
     Event,      // an EventHook: its persistent listeners, as a list of PersistentListener
     Any,        // an engine::Value of any kind (e.g. a listener's constant argument)
 };
@@ -58,12 +59,15 @@ struct FieldType {
     bool (*Accepts)(const Object& object) = nullptr;
     // Event: what the hook hands its listeners when it is invoked.
     ArgumentKind HookArgument;
+    // Curve: the field may hold no curve (an empty Value; null in content).
+    bool Optional = false;
 
     // The registered type behind NamedType (enum, struct or component), or null when that type is
     // not registered.
     const TypeInfo* ResolveNamedType() const;
 
-    // Readable type text for messages and panels: "float", "list of vec3", "ref Pim.Door".
+    // Readable type text for messages and panels: "float", "list of vec3", "ref Pim.Door",
+    // "optional curve".
     std::string Describe() const;
 };
 

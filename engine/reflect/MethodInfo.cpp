@@ -56,6 +56,7 @@ bool MethodInfo::Accepts(const ArgumentKind& argument) const {
         case FieldKind::Vec4:
         case FieldKind::List:
         case FieldKind::Struct:
+        case FieldKind::Curve:
             return composite;
         case FieldKind::Any:
             return !argument.IsNone();

@@ -80,6 +80,10 @@ std::string Value::Describe() const {
             return "[" + std::to_string(Get<List>()->size()) + " items]";
         case ValueType::Struct:
             return "{" + std::to_string(Get<Struct>()->size()) + " members}";
+        case ValueType::Curve: {
+            const std::size_t keys = Get<AnimationCurve>()->KeyCount();
+            return "curve of " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
+        }
     }
     return "?";
 }
@@ -120,6 +124,8 @@ std::string_view ValueTypeName(ValueType type) {
             return "a list";
         case ValueType::Struct:
             return "a struct";
+        case ValueType::Curve:
+            return "a curve";
     }
     return "?";
 }

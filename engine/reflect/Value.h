@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -32,6 +33,7 @@ enum class ValueType {
     Reference,  // Ref<Object>: a game object or a component (a Transform included)
     List,       // Value::List
     Struct,     // Value::Struct: named members, in order
+    Curve,      // engine::AnimationCurve: curve fields, optional ones included
 };
 
 // A field's value in a form that needs no knowledge of the C++ type: what the type registry reads
@@ -58,6 +60,7 @@ public:
     Value(Ref<Object> value);       // NOLINT(google-explicit-constructor)
     Value(List value);              // NOLINT(google-explicit-constructor)
     Value(Struct value);            // NOLINT(google-explicit-constructor)
+    Value(AnimationCurve value);    // NOLINT(google-explicit-constructor)
 
     ValueType Type() const { return static_cast<ValueType>(data.index()); }
     bool IsEmpty() const { return Type() == ValueType::Empty; }
@@ -78,7 +81,8 @@ public:
     // The member called `name` of a Struct value, else null.
     const Value* FindMember(std::string_view name) const;
 
-    // Short readable text for log messages: true, 3, 2.5, "text", (1, 2, 3), ref Door, [..], {..}.
+    // Short readable text for log messages: true, 3, 2.5, "text", (1, 2, 3), ref Door, [..], {..},
+    // curve of 2 keys.
     std::string Describe() const;
 
     // Deep comparison; references compare by their current target.
@@ -86,7 +90,7 @@ public:
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, glm::vec2, glm::vec3,
-                 glm::vec4, glm::quat, Ref<Object>, List, Struct>
+                 glm::vec4, glm::quat, Ref<Object>, List, Struct, AnimationCurve>
         data;
 };
 
@@ -113,6 +117,7 @@ inline Value::Value(const glm::quat& value) : data(value) {}
 inline Value::Value(Ref<Object> value) : data(std::move(value)) {}
 inline Value::Value(List value) : data(std::move(value)) {}
 inline Value::Value(Struct value) : data(std::move(value)) {}
+inline Value::Value(AnimationCurve value) : data(std::move(value)) {}
 
 // "a bool", "an int", "a float", ... for messages.
 std::string_view ValueTypeName(ValueType type);

@@ -28,7 +28,7 @@ bool MeshFilter::SetModel(std::string path) {
     if (model.empty()) {
         return true;
     }
-    const Content* content = Content::Current();
+    const Content* content = Content::HasCurrent() ? &Content::Current() : nullptr;
     if (content == nullptr) {
         Log::Warning("MeshFilter: " + model + ": no content to read it from", this);
         return false;

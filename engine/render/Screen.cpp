@@ -5,8 +5,7 @@
 namespace engine::render {
 
 glm::ivec2 Screen::Size() {
-    const RenderSystem* system = RenderSystem::Current();
-    return system != nullptr ? system->ScreenSize() : FALLBACK_SIZE;
+    return RenderSystem::HasCurrent() ? RenderSystem::Current().ScreenSize() : FALLBACK_SIZE;
 }
 
 int Screen::Width() {

@@ -31,8 +31,8 @@ std::pair<Component*, const FieldInfo*> TextFieldBeside(const GameObject& object
 }  // namespace
 
 void LocalizedText::Awake() {
-    if (Strings* strings = Strings::Current()) {
-        Apply(*strings);
+    if (Strings::HasCurrent()) {
+        Apply(Strings::Current());
     } else {
         Log::Debug("LocalizedText: no string table is installed; '" + Key + "' is not shown", this);
     }
@@ -40,8 +40,8 @@ void LocalizedText::Awake() {
 
 void LocalizedText::SetKey(std::string key) {
     Key = std::move(key);
-    if (Strings* strings = Strings::Current()) {
-        Apply(*strings);
+    if (Strings::HasCurrent()) {
+        Apply(Strings::Current());
     }
 }
 
@@ -62,9 +62,9 @@ std::string LocalizedText::Where() const {
         path = parent->Name() + "/" + path;
     }
     const std::string& scene = GetGameObject().GetScene().Name();
-    const Content* content = Content::Current();
-    const std::string* file =
-        content == nullptr ? nullptr : content->Catalogue().FindFile(AssetKind::Scene, scene);
+    const std::string* file = Content::HasCurrent()
+                                  ? Content::Current().Catalogue().FindFile(AssetKind::Scene, scene)
+                                  : nullptr;
     return (file != nullptr ? *file : scene) + ": " + path;
 }
 

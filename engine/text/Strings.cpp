@@ -13,8 +13,6 @@
 namespace engine::text {
 namespace {
 
-Strings* current = nullptr;
-
 bool HasTable(const Strings::Tables& tables, const std::string_view code) {
     return tables.find(code) != tables.end();
 }
@@ -25,11 +23,7 @@ Strings::Strings(Tables tables, const std::string_view language) : tables(std::m
     SetLanguage(language);
 }
 
-Strings::~Strings() {
-    if (current == this) {
-        current = nullptr;
-    }
-}
+Strings::~Strings() = default;
 
 Strings::Tables Strings::LoadTables(const AssetCatalogue& catalogue) {
     Tables tables;
@@ -45,12 +39,9 @@ Strings::Tables Strings::LoadTables(const AssetCatalogue& catalogue) {
     return tables;
 }
 
-Strings* Strings::Current() {
-    return current;
-}
-
-void Strings::SetCurrent(Strings* strings) {
-    current = strings;
+Strings& Strings::StandIn() {
+    static Strings keysOnly{Tables{}};
+    return keysOnly;
 }
 
 void Strings::AttachTo(Engine& engine) {

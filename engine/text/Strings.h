@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/text/Language.h"
 #include "engine/text/StringTable.h"
 
@@ -31,9 +32,13 @@ inline constexpr std::string_view STRING_TABLE_FOLDER = "data/strings/";
 // A key that the language in use lacks shows its Swedish text; a key no table has shows the key
 // itself. Each such gap is reported once (a warning naming where the key was asked for), however
 // often the key is shown. One service is current at a time (Current), installed by the app or a
-// test; main thread only.
-class Strings {
+// test with a ServiceInstall; text that finds none installed keeps what its scene says. The
+// stand-in has no table, so every key shows as itself. Main thread only.
+class Strings : public ServiceSlot<Strings> {
 public:
+    static constexpr std::string_view SERVICE_NAME = "string table service";
+    static Strings& StandIn();
+
     using Tables = std::map<std::string, StringTable, std::less<>>;
 
     // Speaks `language` when a table has it, else Swedish (reported).
@@ -46,9 +51,6 @@ public:
     // A table that cannot be read is reported and left out; without a Swedish table every key
     // shows as itself.
     static Tables LoadTables(const AssetCatalogue& catalogue);
-
-    static Strings* Current();
-    static void SetCurrent(Strings* strings);
 
     // Gives the texts of every scene that loads into `engine` (inactive objects included) their
     // words at once, so a screen shown later is already in the right language.

@@ -66,8 +66,8 @@ void Canvas::CollectDrawCommands(std::vector<UiDrawCommand>& out) {
                                               const std::optional<UiRect>& clip) {
         graphic.AppendDrawCommands(screenRect, clip, out);
     });
-    if (EventSystem* events = EventSystem::Current()) {
-        events->AppendFocusRing(*this, out);
+    if (EventSystem::HasCurrent()) {
+        EventSystem::Current().AppendFocusRing(*this, out);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/core/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/PointerEventData.h"
@@ -64,19 +66,19 @@ struct PointerSample {
 // the selection it holds, FocusRingWidth canvas units wide in FocusRingColor, over its other
 // graphics.
 //
-// A scene-wide singleton: the first live instance is kept (Current), later ones destroy their
-// objects. Samples come either at once (Process) or queued for its Update (Enqueue).
-class EventSystem : public Component {
+// A scene-wide singleton: the first live instance is kept, later ones destroy their objects. The
+// kept one is current (Current()) from its Awake until it is destroyed; code that runs in scenes
+// without one asks HasCurrent() first (a component cannot stand in for a missing one). Samples
+// come either at once (Process) or queued for its Update (Enqueue).
+class EventSystem : public Component, public ServiceSlot<EventSystem> {
 public:
     PIM_REFLECTABLE(EventSystem);
+    static constexpr std::string_view SERVICE_NAME = "UI event system";
 
     // How far, in screen pixels, a pointer must move from where it went down to make a drag.
     float DragThresholdPixels = 10.0F;
     Color FocusRingColor{0.11F, 0.36F, 0.95F, 1.0F};
     float FocusRingWidth = 6.0F;
-
-    // The kept instance, or null.
-    static EventSystem* Current();
 
     // Handles the samples in order, now.
     void Process(std::span<const PointerSample> samples);
@@ -154,6 +156,8 @@ private:
     Ref<GameObject> selected;
     Ref<Button> keyPressed;
     Ref<GameObject> lastPressed;
+    // Set for the kept instance.
+    std::optional<ServiceInstall<ServiceSlot<EventSystem>>> installed;
 };
 
 }  // namespace engine::ui

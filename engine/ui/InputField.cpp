@@ -88,7 +88,7 @@ void InputField::Submit() {
 
 void InputField::Cancel() {
     if (IsFocused()) {
-        EventSystem::Current()->Focus(nullptr);
+        EventSystem::Current().Focus(nullptr);
     }
     OnCancel.Invoke();
 }
@@ -108,13 +108,12 @@ void InputField::MoveCaret(const int codePoints) {
 }
 
 bool InputField::IsFocused() const {
-    const EventSystem* events = EventSystem::Current();
-    return events != nullptr && events->FocusedInputField() == this;
+    return EventSystem::HasCurrent() && EventSystem::Current().FocusedInputField() == this;
 }
 
 void InputField::Focus() {
-    if (EventSystem* events = EventSystem::Current()) {
-        events->Focus(this);
+    if (EventSystem::HasCurrent()) {
+        EventSystem::Current().Focus(this);
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"

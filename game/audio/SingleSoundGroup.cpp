@@ -24,9 +24,12 @@ bool IsBlank(const std::string& name) {
 
 }  // namespace
 
-// The curves are set in code until the registry holds curves; content names the group.
 PIM_REFLECT(SingleSoundGroup, "Pim.Audio.SingleSoundGroup",
-            .Field("SoundGroup", &SingleSoundGroup::SoundGroup));
+            .Field("SoundGroup", &SingleSoundGroup::SoundGroup)
+                .Field("VolumeCurve", &SingleSoundGroup::VolumeCurve)
+                .Tooltip("strength 0..1 to volume")
+                .Field("PitchCurve", &SingleSoundGroup::PitchCurve)
+                .Tooltip("strength 0..1 to a pitch offset"));
 
 SingleSoundGroup::SingleSoundGroup(const SingleSoundGroup& other)
     : SoundGroup(other.SoundGroup), VolumeCurve(other.VolumeCurve), PitchCurve(other.PitchCurve) {}

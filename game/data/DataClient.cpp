@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "engine/content/Content.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/StringHelpers.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/DataServices.h"
+#include "game/framework/GameSingleton.h"
 #include "game/framework/ITextLabel.h"
 
 namespace Nox::Data {
@@ -19,10 +18,7 @@ namespace Nox::Data {
 using engine::Joined;
 
 DataClient* DataClient::Instance() {
-    if (engine::Engine::CurrentOrNull() == nullptr) {
-        return nullptr;
-    }
-    return engine::FirstInstance<DataClient>();
+    return Pim::Utils::GameSingleton<DataClient>::Find();
 }
 
 bool DataClient::ClientInitialized() {
@@ -90,17 +86,18 @@ void DataClient::DebugLog(std::string_view message) {
 }
 
 void DataClient::Awake() {
-    if (!engine::KeepFirstInstance(*this)) {
+    if (!Pim::Utils::GameSingleton<DataClient>::Keep(*this, engine::DuplicatePolicy::DestroyObject,
+                                                     Pim::Utils::SingletonHome::OwnObject)) {
         return;
     }
-    GetGameObject().MarkPersistent();
 
     const PersistentStore store;
     clientManager = std::make_unique<ClientManager>(store);
     sessionManager = std::make_unique<SessionManager>(store);
 
-    if (const engine::Content* content = engine::Content::Current()) {
-        sdkBuildConfig = SdkBuildConfig::Load(content->Catalogue(), SDK_BUILD_CONFIG_ASSET_NAME);
+    if (engine::Content::HasCurrent()) {
+        sdkBuildConfig = SdkBuildConfig::Load(engine::Content::Current().Catalogue(),
+                                              SDK_BUILD_CONFIG_ASSET_NAME);
     }
     const std::optional<DataClientConfig> config = LoadConfig();
     if (!config || !config->ValidateConfig()) {
@@ -160,11 +157,10 @@ std::optional<DataClientConfig> DataClient::LoadConfig() const {
     if (configOverride) {
         return configOverride;
     }
-    const engine::Content* content = engine::Content::Current();
-    if (Config.empty() || content == nullptr) {
+    if (Config.empty() || !engine::Content::HasCurrent()) {
         return std::nullopt;
     }
-    return content->Catalogue().LoadData<DataClientConfig>(Config);
+    return engine::Content::Current().Catalogue().LoadData<DataClientConfig>(Config);
 }
 
 // 1. the client id; 2. the session, which may start a new one and moves the view history for a

@@ -10,7 +10,7 @@
 //      Instance() and survives scene changes.
 //   2. The client id and the session live in the preference store (PersistentStore).
 //   3. The SdkBuildConfig data asset is loaded by the name "SdkBuildConfig" from the content
-//      (with the app's endpoint override, SdkBuildConfig::SetDataEndpointOverride).
+//      (with the app's endpoint override, DataEndpointOverride).
 //   4. With a valid DataClientConfig and that asset, the event tracker, the sender and its
 //      buffer are made (the buffer may post events left from an earlier run at once) and the
 //      client is initialised. Otherwise it reports, once, and stays disabled for the run:

@@ -1,48 +1,28 @@
 #include "game/data/DataServices.h"
 
-#include <utility>
-
 #include "engine/platform/device/PlatformInfo.h"
 #include "engine/platform/http/LoopbackAddress.h"
 
 namespace Nox::Data {
 
-namespace {
-
-const engine::platform::SystemClock deviceClock;
-const engine::platform::IClock* clock = &deviceClock;
-std::optional<engine::platform::DataFolder> dataFolder;
-
-}  // namespace
-
-const engine::platform::IClock& DataServices::Clock() {
-    return *clock;
+const engine::platform::IClock& AnalyticsClock::StandIn() {
+    static const engine::platform::SystemClock device;
+    return device;
 }
 
-void DataServices::SetClock(const engine::platform::IClock* newClock) {
-    clock = newClock != nullptr ? newClock : &deviceClock;
+const engine::platform::DataFolder& AnalyticsDataFolder::StandIn() {
+    // Resolved again at each call, so it follows the environment as the app's own resolution does.
+    static engine::platform::DataFolder perUser{std::filesystem::path()};
+    perUser = engine::platform::DataFolder::Resolve({});
+    return perUser;
 }
 
-engine::platform::DataFolder DataServices::DataFolder() {
-    if (dataFolder) {
-        return *dataFolder;
-    }
-    return engine::platform::DataFolder::Resolve({});
-}
-
-void DataServices::SetDataFolder(std::optional<engine::platform::DataFolder> folder) {
-    dataFolder = std::move(folder);
-}
-
-bool DataServices::IsReachable(std::string_view url) {
+bool DataServices::IsReachable(std::string_view url,
+                               const engine::platform::PlatformInfo& platform) {
     using engine::platform::NetworkDestination;
     const auto destination = engine::platform::IsLoopbackUrl(url) ? NetworkDestination::ThisMachine
                                                                   : NetworkDestination::Anywhere;
-    return engine::platform::PlatformInfo::Current().IsReachable(destination);
-}
-
-bool DataServices::IsInsideEditor() {
-    return engine::platform::PlatformInfo::Current().IsInsideEditor();
+    return platform.IsReachable(destination);
 }
 
 std::string DataServices::AppVersion() {

@@ -6,12 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/core/routine/RoutineScheduler.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/device/PlatformInfo.h"
 #include "engine/platform/http/IHttpClient.h"
 #include "game/data/DataServices.h"
 #include "game/data/buffer/BufferFileBinary.h"
@@ -68,8 +68,8 @@ void HttpSender::CreateBuffer() {
         eventBuffer = context.MakeBuffer();
         return;
     }
-    Buffer::BufferContext bufferContext{context.GameTime, context.Debug};
-    const auto folder = [&] { return context.DataFolder.value_or(DataServices::DataFolder()); };
+    Buffer::BufferContext bufferContext{nullptr, context.Debug};
+    const auto folder = [] { return AnalyticsDataFolder::Current(); };
     const auto limitCount = config.bufferEvents;
     const auto limitSeconds = config.bufferSeconds;
     const auto hardLimit = config.bufferHardLimit;
@@ -88,9 +88,7 @@ void HttpSender::CreateBuffer() {
         case DataClientConfig::BufferType::prefs:
             eventBuffer = std::make_unique<Buffer::BufferPrefs>(
                 limitCount, limitSeconds, hardLimit, hardLimitRemove,
-                context.Preferences != nullptr ? *context.Preferences
-                                               : engine::platform::PreferenceStore::Current(),
-                std::move(bufferContext));
+                engine::platform::PreferenceStore::Current(), std::move(bufferContext));
             return;
         case DataClientConfig::BufferType::memory:
             eventBuffer = std::make_unique<Buffer::BufferMemory>(
@@ -281,7 +279,7 @@ bool HttpSender::FinishPendingPosts(double maxSeconds) {
     // per quit, not two.
     bool flushedAfterwards = !lastFlushFoundBatchInFlight;
     while (true) {
-        PollHttp();
+        Http().Poll();
         std::vector<std::uint64_t> finished;
         for (const auto& post : pending) {
             if (post.Request.IsDone()) {
@@ -306,35 +304,26 @@ bool HttpSender::FinishPendingPosts(double maxSeconds) {
     }
 }
 
-void HttpSender::PollHttp() {
-    if (context.PollHttp) {
-        context.PollHttp();
-        return;
-    }
-    // Both platform clients advance their transfers in their engine-system input phase.
-    if (auto* system = dynamic_cast<engine::IEngineSystem*>(&Http())) {
-        system->ProcessInput();
-    }
-}
-
 bool HttpSender::IsDryRun() const {
-    const bool insideEditor =
-        context.InsideEditor ? context.InsideEditor() : DataServices::IsInsideEditor();
-    return insideEditor && !config.trackingEnabledInEditor;
+    return Platform().IsInsideEditor() && !config.trackingEnabledInEditor;
 }
 
 bool HttpSender::IsInternetReachable() const {
-    return context.InternetReachable ? context.InternetReachable()
-                                     : DataServices::IsReachable(sdkBuildConfig.dataEndpoint);
+    return DataServices::IsReachable(sdkBuildConfig.dataEndpoint, Platform());
+}
+
+const engine::platform::PlatformInfo& HttpSender::Platform() const {
+    return context.Platform != nullptr ? *context.Platform
+                                       : engine::platform::PlatformInfo::Current();
 }
 
 Util::UtcTime HttpSender::UtcNow() const {
-    return context.UtcNow ? context.UtcNow() : DataServices::Clock().UtcNow();
+    return context.Clock.UtcNow ? context.Clock.UtcNow() : AnalyticsClock::Current().UtcNow();
 }
 
 double HttpSender::RealSeconds() const {
-    if (context.RealSeconds) {
-        return context.RealSeconds();
+    if (context.Clock.RealSeconds) {
+        return context.Clock.RealSeconds();
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();

@@ -50,7 +50,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/core/routine/RoutineHandle.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/http/HttpRequest.h"
 #include "game/data/DataClientConfig.h"
 #include "game/data/SdkBuildConfig.h"
@@ -62,40 +61,36 @@ namespace engine {
 class Component;
 namespace platform {
 class IHttpClient;
-class PreferenceStore;
+class PlatformInfo;
 }  // namespace platform
 }  // namespace engine
 
 namespace Nox::Data {
 
-// What the sender reaches besides its configuration. Every empty member falls back to the
-// platform's own (DataServices, the engine's process-wide services).
-struct HttpSenderContext {
-    // Where posts go. Null: IHttpClient::Current() at each post.
-    engine::platform::IHttpClient* Http = nullptr;
-    // Runs the HTTP client's per-frame work once; FinishPendingPosts calls it, since no frame
-    // runs at quit. Empty: the client's own engine-system input phase, which polls it.
-    std::function<void()> PollHttp;
-    // The current UTC time, stamped on each EventSeq as timeSent. Empty: DataServices::Clock().
+// The sender's two clocks.
+struct SenderClock {
+    // The current UTC time, stamped on each EventSeq as timeSent. Empty: AnalyticsClock.
     std::function<Util::UtcTime()> UtcNow;
-    // Whether a post to the collector could get there. Empty: DataServices::IsReachable with
-    // the collector endpoint (a loopback collector needs only the loopback interface).
-    std::function<bool()> InternetReachable;
-    // Whether the code runs inside the authoring editor. Empty: DataServices::IsInsideEditor().
-    std::function<bool()> InsideEditor;
-    // The client's debug output; empty while it is off (the texts are then not even built).
-    std::function<void(std::string_view)> Debug;
-    // Game time for the buffer's flush timer. Empty: the running engine's.
-    std::function<double()> GameTime;
     // Real time in seconds, for the bound of FinishPendingPosts. Empty: the steady clock.
     std::function<double()> RealSeconds;
-    // Where the file buffers keep their files. Empty: DataServices::DataFolder().
-    std::optional<engine::platform::DataFolder> DataFolder;
-    // The store of the prefs buffer. Null: PreferenceStore::Current().
-    engine::platform::PreferenceStore* Preferences = nullptr;
+};
+
+// What the sender reaches besides its configuration. Every empty member falls back to the
+// process-wide service of its kind.
+struct HttpSenderContext {
+    // Where posts go, and what FinishPendingPosts polls, since no frame runs at quit. Null:
+    // IHttpClient::Current() at each post.
+    engine::platform::IHttpClient* Http = nullptr;
+    SenderClock Clock;
+    // Reachability of the collector (a loopback collector needs only the loopback interface)
+    // and the editor flag. Null: PlatformInfo::Current() at each question.
+    const engine::platform::PlatformInfo* Platform = nullptr;
     // Makes the buffer in place of the configured type's store, when buffering is on (a test
-    // wraps a store to watch or fail its writes). Empty: the configured type's.
+    // wraps a store to watch or fail its writes). Empty: the configured type's, over the
+    // process-wide preference store and the analytics data folder, timed by the running engine.
     std::function<std::unique_ptr<Buffer::IBuffer>()> MakeBuffer;
+    // The client's debug output; empty while it is off (the texts are then not even built).
+    std::function<void(std::string_view)> Debug;
 };
 
 class HttpSender {
@@ -130,7 +125,7 @@ public:
     // leave the buffer once the collector accepted them, as with every batch.
     void FlushPostEvents();
 
-    // For the app at quit, after the client's quit flush: runs the HTTP client (PollHttp) until
+    // For the app at quit, after the client's quit flush: polls the HTTP client until
     // every post of this sender in flight has finished and been handled as usual, or
     // `maxSeconds` of real time have passed. Only when the quit flush found an earlier batch in
     // flight (and so sent nothing itself) are the events still buffered once that batch is
@@ -198,8 +193,8 @@ private:
 
     // Inside the editor without trackingEnabledInEditor: posts are dry runs.
     bool IsDryRun() const;
-    void PollHttp();
     bool IsInternetReachable() const;
+    const engine::platform::PlatformInfo& Platform() const;
     Util::UtcTime UtcNow() const;
     double RealSeconds() const;
     engine::platform::IHttpClient& Http() const;

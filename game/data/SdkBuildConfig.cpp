@@ -10,17 +10,8 @@
 
 namespace Nox::Data {
 
-namespace {
-
-std::optional<std::string>& EndpointOverride() {
-    static std::optional<std::string> endpoint;
-    return endpoint;
-}
-
-}  // namespace
-
 void SdkBuildConfig::IncrementSdkVersion() {
-    IncrementSdkVersion(DataServices::Clock().LocalNow());
+    IncrementSdkVersion(AnalyticsClock::Current().LocalNow());
 }
 
 void SdkBuildConfig::IncrementSdkVersion(const engine::platform::LocalTime& now) {
@@ -44,18 +35,15 @@ std::optional<SdkBuildConfig> SdkBuildConfig::Load(const engine::AssetCatalogue&
         return std::nullopt;
     }
     auto loaded = catalogue.LoadData<SdkBuildConfig>(assetName);
-    if (loaded && EndpointOverride()) {
-        loaded->dataEndpoint = *EndpointOverride();
+    if (loaded && DataEndpointOverride::HasCurrent()) {
+        loaded->dataEndpoint = DataEndpointOverride::Current();
     }
     return loaded;
 }
 
-void SdkBuildConfig::SetDataEndpointOverride(std::optional<std::string> endpoint) {
-    EndpointOverride() = std::move(endpoint);
-}
-
-const std::optional<std::string>& SdkBuildConfig::DataEndpointOverride() {
-    return EndpointOverride();
+const std::string& DataEndpointOverride::StandIn() {
+    static const std::string postingOff;
+    return postingOff;
 }
 
 void SdkBuildConfig::Reflect(engine::TypeBuilder<SdkBuildConfig>& type) {

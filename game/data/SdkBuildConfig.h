@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/Clock.h"
 
 namespace engine {
@@ -44,19 +45,23 @@ struct SdkBuildConfig {
     void IncrementSdkVersion(const engine::platform::LocalTime& now);
     void SetSdkVersion(std::string version) { sdkVersion = std::move(version); }
 
-    // The data asset `assetName` with the endpoint override applied; nullopt when the asset is
-    // not in `catalogue` (silent) or does not read (the catalogue reports why).
+    // The data asset `assetName` with the endpoint override (DataEndpointOverride) applied;
+    // nullopt when the asset is not in `catalogue` (silent) or does not read (the catalogue
+    // reports why).
     static std::optional<SdkBuildConfig> Load(const engine::AssetCatalogue& catalogue,
                                               std::string_view assetName);
 
-    // The deployment's collector endpoint, given to the app on its command line or in its
-    // environment: it takes the place of the asset's dataEndpoint in every later Load. Call it
-    // before the data client starts; an empty optional restores the asset's own value, an empty
-    // text turns posting off.
-    static void SetDataEndpointOverride(std::optional<std::string> endpoint);
-    static const std::optional<std::string>& DataEndpointOverride();
-
     static void Reflect(engine::TypeBuilder<SdkBuildConfig>& type);
+};
+
+// The deployment's collector endpoint, given to the app on its command line or in its
+// environment. While one is installed (engine::ServiceInstall<DataEndpointOverride>) it takes the
+// place of the asset's dataEndpoint in every SdkBuildConfig::Load; an empty text turns posting
+// off. Install it before the data client starts. Nothing installed is the ordinary case (the
+// asset's own value), so readers ask HasCurrent() first; the stand-in is an empty text.
+struct DataEndpointOverride : engine::ServiceSlot<const std::string, DataEndpointOverride> {
+    static constexpr std::string_view SERVICE_NAME = "collector endpoint override";
+    static const std::string& StandIn();
 };
 
 }  // namespace Nox::Data

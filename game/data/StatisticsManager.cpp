@@ -4,15 +4,14 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/StringHelpers.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/data/CustomEvent.h"
 #include "game/data/DataClient.h"
 #include "game/data/ViewEvent.h"
+#include "game/framework/GameSingleton.h"
 #include "game/framework/LogValue.h"
 
 namespace Pim {
@@ -144,10 +143,7 @@ std::string_view Replacement(char32_t point) {
 }  // namespace
 
 StatisticsManager* StatisticsManager::Tracker() {
-    if (engine::Engine::CurrentOrNull() == nullptr) {
-        return nullptr;
-    }
-    return engine::FirstInstance<StatisticsManager>();
+    return Utils::GameSingleton<StatisticsManager>::Find();
 }
 
 void StatisticsManager::TrackLevel(std::int32_t levelNumber) {
@@ -261,10 +257,8 @@ void StatisticsManager::Awake() {
             "[StatisticsManager] A StatisticsManager already exists, destroying this one.",
             &GetGameObject());
     }
-    if (!engine::KeepFirstInstance(*this)) {
-        return;
-    }
-    GetGameObject().MarkPersistent();
+    Utils::GameSingleton<StatisticsManager>::Keep(*this, engine::DuplicatePolicy::DestroyObject,
+                                                  Utils::SingletonHome::OwnObject);
 }
 
 void StatisticsManager::Reflect(engine::TypeBuilder<StatisticsManager>& type) {

@@ -13,7 +13,7 @@ TrackingEvent::TrackingEvent(std::string name, std::string type, Util::UtcTime t
     : name(std::move(name)), type(std::move(type)), time(time) {}
 
 TrackingEvent::TrackingEvent(std::string name, std::string type)
-    : TrackingEvent(std::move(name), std::move(type), DataServices::Clock().UtcNow()) {}
+    : TrackingEvent(std::move(name), std::move(type), AnalyticsClock::Current().UtcNow()) {}
 
 event::Timestamp TrackingEvent::GetTimeAsEventTimestamp() const {
     return Util::TimestampUtil::ToTimestamp(time);

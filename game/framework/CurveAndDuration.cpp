@@ -30,9 +30,13 @@ const CurveAndDuration& CurveAndDuration::Smooth() {
 }
 
 void CurveAndDuration::Reflect(engine::TypeBuilder<CurveAndDuration>& type) {
-    // The curve becomes a designer field once the registry knows how to hold a curve; until then
-    // content tunes the duration and code supplies the shape.
-    type.Name("Pim.CurveAndDuration").Field("Duration", &CurveAndDuration::Duration);
+    // Content that leaves the curve out keeps the ease-in-out of the constructor; null clears it,
+    // and the animation then follows the plain progress.
+    type.Name("Pim.CurveAndDuration")
+        .Field("Curve", &CurveAndDuration::Curve)
+        .Tooltip("progress 0..1 to the animated value; null for the plain progress")
+        .Field("Duration", &CurveAndDuration::Duration)
+        .Tooltip("seconds");
 }
 
 }  // namespace Pim

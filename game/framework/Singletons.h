@@ -1,11 +1,11 @@
 #pragma once
 
 // Singletons: the persistent holder object under which scene-wide singletons (the profile store,
-// the level registry) put themselves so that they survive scene loads.
+// the level registry) put themselves so that they survive scene loads. It is a game singleton
+// itself (GameSingleton.h), homed in its own persistent object.
 
 #include <string_view>
 
-#include "engine/core/Ref.h"
 #include "game/framework/CustomComponent.h"
 
 namespace Pim {
@@ -23,12 +23,9 @@ public:
     static void Reflect(engine::TypeBuilder<Singletons>& type);
 
 protected:
-    // The first holder to start (or the one Instance made) stays; a later one, such as a holder
-    // brought in by a newly loaded scene, destroys its own object.
+    // The first holder to start (or the one Instance made) stays, and is made persistent; a later
+    // one, such as a holder brought in by a newly loaded scene, destroys its own object.
     void Start() override;
-
-private:
-    static engine::Ref<Singletons> instance;
 };
 
 }  // namespace Pim

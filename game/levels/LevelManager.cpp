@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/framework/Singletons.h"
+#include "game/framework/GameSingleton.h"
 #include "game/framework/StringExtensions.h"
 #include "game/levels/SceneList.h"
 
@@ -47,18 +45,9 @@ std::optional<int> LevelNumberOf(const std::string& sceneName) {
 
 }  // namespace
 
-engine::Ref<LevelManager> LevelManager::instance;
-
 LevelManager& LevelManager::Instance() {
-    if (LevelManager* live = instance.Get()) {
-        return *live;
-    }
-    LevelManager& made = engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
-    // Inside an activation batch OnEnable comes later; the new one is the instance already.
-    if (instance.Get() == nullptr) {
-        instance = engine::Ref<LevelManager>(made);
-    }
-    return *instance.Get();
+    return Utils::GameSingleton<LevelManager>::FindOrMake("LevelManager",
+                                                          Utils::SingletonHome::UnderHolder);
 }
 
 std::string LevelManager::LoadingScreen() {
@@ -143,19 +132,13 @@ std::optional<std::string> LevelManager::FindSceneForLevel(int level) {
     return found;
 }
 
-// 1. a second registry removes itself; 2. the first one registers and moves under the
-// persistent holder; 3. the caches are filled, and the levels without a scene are listed in one
-// debug line.
+// 1. a second registry removes itself; 2. the first one is kept and moves under the persistent
+// holder; 3. the caches are filled, and the levels without a scene are listed in one debug line.
 void LevelManager::OnEnable() {
-    if (LevelManager* live = instance.Get(); live != nullptr && live != this) {
-        engine::Destroy(*this);
+    if (!Utils::GameSingleton<LevelManager>::Keep(*this, engine::DuplicatePolicy::DestroyComponent,
+                                                  Utils::SingletonHome::UnderHolder)) {
         return;
     }
-    instance = engine::Ref<LevelManager>(*this);
-    engine::Transform& transform = GetTransform();
-    transform.SetParent(&Singletons::Instance().GetTransform(), engine::ParentMode::KeepLocal);
-    transform.SetLocalPositionAndRotation(glm::vec3(0.0F), glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
-    transform.SetLocalScale(glm::vec3(1.0F));
     GetLoadingScreenScene();
     std::string missing;
     for (int level = MinLevel; level <= MaxLevel; ++level) {

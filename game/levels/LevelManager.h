@@ -10,9 +10,10 @@
 //     counts), in any letter case. A name with "level" and no digits after it is not a level.
 // When two names fit one role, a warning names both and the later name of the list wins.
 //
-// One live instance per process. Instance makes one when there is none; once enabled it moves
-// its object under the persistent Singletons holder, so it survives scene changes, and fills its
-// caches. The caches are never cleared: the scene list is read once.
+// A game singleton (GameSingleton.h): Instance makes one when there is none; once enabled the kept
+// one moves its object under the persistent Singletons holder, so it survives scene changes, and
+// fills its caches; a later one removes itself. The caches are never cleared: the scene list is
+// read once.
 //
 // Levels the content has no scene for yet are a fact of the content, not a fault: filling the
 // caches lists them in one debug line ("Levels without a scene: 3, 4, 5"). A level that is
@@ -26,8 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/AsyncOperation.h"
-#include "engine/core/Ref.h"
 #include "game/framework/CustomComponent.h"
 
 namespace engine {
@@ -65,13 +64,6 @@ public:
     // for level <level>" the first time it is asked for, when no scene fits.
     std::optional<std::string> GetSceneForLevel(int level);
 
-    // The additive load of the loading screen that was asked for last: until it is done the
-    // loading screen counts as present, though the scene manager lists it only a frame later.
-    void RememberLoadingScreenLoad(engine::AsyncOperation load) { loadingScreenLoad = load; }
-    bool LoadingScreenLoadPending() const {
-        return loadingScreenLoad && !loadingScreenLoad->IsDone();
-    }
-
     static void Reflect(engine::TypeBuilder<LevelManager>& type);
 
 protected:
@@ -82,12 +74,9 @@ private:
     // without a scene.
     std::optional<std::string> FindSceneForLevel(int level);
 
-    static engine::Ref<LevelManager> instance;
-
     std::string loadingScreenScene;
     std::map<int, std::optional<std::string>> levels;
     std::set<int> reportedMissing;
-    std::optional<engine::AsyncOperation> loadingScreenLoad;
 };
 
 }  // namespace Pim

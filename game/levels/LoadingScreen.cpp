@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <regex>
 #include <utility>
 #include <vector>
@@ -19,9 +20,6 @@
 #include "game/levels/LevelManager.h"
 
 namespace Pim {
-
-std::string LoadingScreen::levelToLoad;
-bool LoadingScreen::down = false;
 
 namespace {
 
@@ -45,9 +43,8 @@ bool IsSceneOfTheGame(const std::string& name) {
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
         return false;
     }
-    const engine::Content* content = engine::Content::Current();
-    return content == nullptr ||
-           content->Catalogue().FindFile(engine::AssetKind::Scene, name) != nullptr;
+    return !engine::Content::HasCurrent() || engine::Content::Current().Catalogue().FindFile(
+                                                 engine::AssetKind::Scene, name) != nullptr;
 }
 
 // The scenes to try, in order, for a change of level: the requested one, the menu, then the one
@@ -90,38 +87,36 @@ LoadingScreen* ScreenIn(const engine::Scene& scene) {
 
 }  // namespace
 
-void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
+void LoadingScreen::LoadLevel(SceneChange change) {
     if (IsSceneCurrentlyLoaded()) {
         engine::Log::Warning("Loading scene already active, disallow level loading");
         return;
     }
-    if (Utils::StringExtensions::RoughlyEquals(levelName, "")) {
+    if (Utils::StringExtensions::RoughlyEquals(change.Scene, "")) {
         engine::Log::Warning("No scene to load, level loading ignored");
         return;
     }
     // Refused before anything is unloaded: the child stays where the request came from.
-    if (!IsSceneOfTheGame(levelName)) {
-        engine::Log::Error("No scene called \"" + levelName + "\", level loading ignored");
+    if (!IsSceneOfTheGame(change.Scene)) {
+        engine::Log::Error("No scene called \"" + change.Scene + "\", level loading ignored");
         return;
     }
-    if (levelName == LevelManager::LoadingScreen()) {
-        engine::Log::Error("\"" + levelName + "\" is the loading screen, level loading ignored");
+    const std::string loadingScreen = LevelManager::LoadingScreen();
+    if (change.Scene == loadingScreen) {
+        engine::Log::Error("\"" + change.Scene + "\" is the loading screen, level loading ignored");
         return;
     }
-    levelToLoad = std::move(levelName);
-    if (const int level = LevelManager::GetLevel(std::string_view(levelToLoad)); level != -1) {
-        StatisticsManager::TrackLevel(level);
+    if (change.Level != SceneChange::NO_LEVEL) {
+        StatisticsManager::TrackLevel(change.Level);
     } else {
         static const std::regex digitsAndDashes("[\\d-]");
         StatisticsManager::TrackLevel(
-            std::string_view(std::regex_replace(levelToLoad, digitsAndDashes, "")));
+            std::string_view(std::regex_replace(change.Scene, digitsAndDashes, "")));
     }
-    down = goDown;
-    LevelManager& registry = LevelManager::Instance();
     // A loading-screen scene that came up without its LoadingScreen (a broken file) runs no
     // change of level; it goes, so the new loading screen is the only one.
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-    for (engine::Scene* stale : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+    for (engine::Scene* stale : LoadingScreenScenes(loadingScreen)) {
         if (ScreenIn(*stale) == nullptr) {
             engine::Log::Error("Scene \"" + stale->Name() +
                                "\" is up without a LoadingScreen, taking it away");
@@ -130,16 +125,35 @@ void LoadingScreen::LoadLevel(std::string levelName, bool goDown) {
             }
         }
     }
-    registry.RememberLoadingScreenLoad(
-        scenes.LoadSceneAsync(registry.GetLoadingScreenScene(), engine::LoadMode::Additive));
+    HandOver(scenes.LoadSceneAsync(loadingScreen, engine::LoadMode::Additive), std::move(change));
+}
+
+// The change travels with its load: a listener of the scene manager gives it to the LoadingScreen
+// of the scene that load makes, after its objects woke and before they start, and then goes. A
+// load that made no scene (a file gone) finds its listener gone at the next scene load.
+void LoadingScreen::HandOver(engine::AsyncOperation load, SceneChange change) {
+    engine::Event<engine::Scene&, engine::LoadMode>& loaded =
+        engine::Engine::Current().Scenes().SceneLoaded();
+    auto token = std::make_shared<engine::EventToken>(0);
+    *token = loaded.Add(
+        [load, change = std::move(change), token, &loaded](engine::Scene& scene, engine::LoadMode) {
+            if (load.LoadedScene() == &scene) {
+                if (LoadingScreen* screen = ScreenIn(scene)) {
+                    screen->change = change;
+                }
+            } else if (!load.IsDone()) {
+                return;
+            }
+            loaded.Remove(*token);
+        });
 }
 
 bool LoadingScreen::IsSceneCurrentlyLoaded() {
-    LevelManager& registry = LevelManager::Instance();
-    if (registry.LoadingScreenLoadPending()) {
+    const std::string loadingScreen = LevelManager::LoadingScreen();
+    if (!loadingScreen.empty() && engine::Engine::Current().Scenes().IsLoadPending(loadingScreen)) {
         return true;
     }
-    for (engine::Scene* scene : LoadingScreenScenes(registry.GetLoadingScreenScene())) {
+    for (engine::Scene* scene : LoadingScreenScenes(loadingScreen)) {
         const LoadingScreen* screen = ScreenIn(*scene);
         if (screen != nullptr && screen->IsActiveAndEnabled()) {
             return true;
@@ -162,19 +176,20 @@ engine::Routine LoadingScreen::Run() {
     const int layer = GetGameObject().Layer();
     GetGameObject().ForEachInTree([layer](engine::GameObject& object) { object.SetLayer(layer); });
     if (engine::Animator* elevator = Elevator.Get()) {
-        elevator->SetFloat(SpeedParameterName, down ? 1.0F : -1.0F);
+        elevator->SetFloat(SpeedParameterName,
+                           change.Direction == ElevatorDirection::Down ? 1.0F : -1.0F);
     }
     if (engine::GameObject* listener = Listener.Get()) {
         listener->SetActive(true);
     }
-    if (levelToLoad.empty()) {
+    if (change.Scene.empty()) {
         co_return;
     }
 
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
     engine::Scene& loadingScene = GetGameObject().GetScene();
-    const std::vector<std::string> candidates =
-        ScenesToTry({levelToLoad, MenuSceneName, scenes.ActiveScene().Name()}, loadingScene.Name());
+    const std::vector<std::string> candidates = ScenesToTry(
+        {change.Scene, MenuSceneName, scenes.ActiveScene().Name()}, loadingScene.Name());
     scenes.SetActiveScene(loadingScene);
     for (engine::render::Camera* camera : engine::FindObjectsOfType<engine::render::Camera>()) {
         // A camera on this object or above it stays on: turning it off would stop this routine.

@@ -1,8 +1,9 @@
 #pragma once
 
-// LoadingScreen: every change of level goes through it. LoadLevel adds the loading-screen scene
-// on top of the scenes already loaded; when its LoadingScreen starts, the elevator runs (down or
-// up), every other scene is unloaded, the requested scene is loaded, made active, and the
+// LoadingScreen: every change of level goes through it. LoadLevel takes one SceneChange from its
+// caller and adds the loading-screen scene on top of the scenes already loaded; the LoadingScreen
+// of that scene is handed the change as the scene loads. When it starts, the elevator runs (down
+// or up), every other scene is unloaded, the requested scene is loaded, made active, and the
 // loading screen removes itself. While the loading screen is present (from the moment its load
 // is asked for until it hands over), further requests are refused with a warning.
 //
@@ -10,7 +11,8 @@
 //   1. every object under the component takes the component's own layer;
 //   2. the elevator's float parameter SpeedParameterName is set to 1 going down, else -1;
 //   3. the Listener object is activated;
-//   4. with no scene requested, the loading screen stays up and the routine ends here;
+//   4. with no change handed to it (its scene was opened some other way), the loading screen
+//      stays up and the routine ends here;
 //   5. the loading-screen scene becomes the active scene;
 //   6. every camera object in the loaded scenes except LoadingsScreenCamera's is deactivated
 //      (and except a camera on this component's object or above it, which would stop the
@@ -32,11 +34,13 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/render/Camera.h"
+#include "game/levels/SceneChange.h"
 
 namespace engine {
 template <class T>
@@ -58,8 +62,9 @@ public:
     // The scene shown instead of a requested scene that cannot be loaded.
     std::string MenuSceneName = "menu";
 
-    // Starts a change of level to the scene `levelName`, the elevator going down when `goDown`.
-    // Refused, before anything changes:
+    // Starts the change of level `change` (made by the caller with SceneChange::ToScene or
+    // ToLevel, which say the scene, its level number and the elevator's way). Refused, before
+    // anything changes:
     //   - while the loading screen is present, with the warning "Loading scene already active,
     //     disallow level loading";
     //   - for an empty name (a level without a scene), with the warning "No scene to load, level
@@ -69,20 +74,20 @@ public:
     //     level loading ignored";
     //   - for the loading screen's own name, which would bring up one loading screen after
     //     another, with the error ""<name>" is the loading screen, level loading ignored".
-    // Otherwise the level view is tracked with the game statistics (the level number when the
-    // name is a level's scene, else the name without its digits and '-') and the loading-screen
-    // scene is added to the loaded scenes. A listed scene that still cannot be loaded is replaced
+    // Otherwise the level view is tracked with the game statistics (change.Level when it is a
+    // level, else the scene name without its digits and '-') and the loading-screen scene is
+    // added to the loaded scenes. A listed scene that still cannot be loaded is replaced
     // by the menu (step 10 above). A loading-screen scene that is up without a LoadingScreen
     // (a broken file) holds nothing off: it is reported and unloaded here.
-    static void LoadLevel(std::string levelName, bool goDown);
+    static void LoadLevel(SceneChange change);
     // True while the loading screen's load is asked for but not done yet, or a loaded scene with
     // the loading screen's name holds an active and enabled LoadingScreen (one that has not
     // handed over or stepped aside).
     static bool IsSceneCurrentlyLoaded();
 
-    // The scene asked for by the last accepted LoadLevel, and its direction.
-    static const std::string& LevelToLoad() { return levelToLoad; }
-    static bool GoingDown() { return down; }
+    // The change this loading screen carries out: the one whose load brought up its scene
+    // (empty Scene when its scene was opened some other way).
+    const SceneChange& Change() const { return change; }
 
     static void Reflect(engine::TypeBuilder<LoadingScreen>& type);
 
@@ -91,10 +96,10 @@ protected:
     void LateUpdate() override;
 
 private:
+    static void HandOver(engine::AsyncOperation load, SceneChange change);
     engine::Routine Run();
 
-    static std::string levelToLoad;
-    static bool down;
+    SceneChange change;
 };
 
 }  // namespace Pim

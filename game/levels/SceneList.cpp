@@ -19,8 +19,8 @@ const SceneList* SceneList::GetAsset() {
 
 void SceneList::ReloadAsset() {
     asset.reset();
-    if (const engine::Content* content = engine::Content::Current()) {
-        asset = content->Catalogue().LoadData<SceneList>(AssetName);
+    if (engine::Content::HasCurrent()) {
+        asset = engine::Content::Current().Catalogue().LoadData<SceneList>(AssetName);
     }
 }
 

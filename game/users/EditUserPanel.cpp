@@ -76,9 +76,10 @@ void EditUserPanel::Close() {
     }
     user = nullptr;
     // Typing after the panel closed must not edit a hidden field.
-    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
-    if (events != nullptr && events->FocusedInputField() == NameField.Get()) {
-        events->Focus(nullptr);
+    using engine::ui::EventSystem;
+    if (EventSystem::HasCurrent() &&
+        EventSystem::Current().FocusedInputField() == NameField.Get()) {
+        EventSystem::Current().Focus(nullptr);
     }
     if (engine::Animator* animator = Animator.Get()) {
         animator->ResetTrigger(AnimateInTrigger);

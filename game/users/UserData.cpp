@@ -18,19 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 #include "engine/platform/Uuid.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/Exceptions.h"
-#include "game/framework/Singletons.h"
+#include "game/framework/GameSingleton.h"
 #include "game/framework/StringExtensions.h"
 #include "game/users/PrefsBackend.h"
 #include "game/users/UserJson.h"
@@ -57,7 +54,6 @@ struct SavedForm {
 // The store's process-wide state (the one global of this module).
 struct Store {
     std::unique_ptr<IUserDataBackend> Backend;
-    engine::Ref<UserData> Instance;
     bool Loaded = false;
     UserData::UserList Users;
     // By position in Users.
@@ -83,7 +79,7 @@ std::string EntryKey(std::string_view id) {
 // Through the live component, so the message carries its tag and object; plain engine log
 // entries while none exists (a tool that loads profiles without playing).
 void ReportError(const std::string& message) {
-    if (UserData* instance = State().Instance.Get()) {
+    if (UserData* instance = UserData::Instance()) {
         instance->Error(message);
     } else {
         engine::Log::Error(message);
@@ -91,7 +87,7 @@ void ReportError(const std::string& message) {
 }
 
 void ReportWarning(const std::string& message) {
-    if (UserData* instance = State().Instance.Get()) {
+    if (UserData* instance = UserData::Instance()) {
         instance->Warning(message);
     } else {
         engine::Log::Warning(message);
@@ -99,18 +95,11 @@ void ReportWarning(const std::string& message) {
 }
 
 void CreateInstanceIfMissing() {
-    Store& state = State();
-    if (state.Instance || !engine::platform::IsPlaying() ||
-        engine::Engine::CurrentOrNull() == nullptr) {
+    if (!engine::platform::IsPlaying() || engine::Engine::CurrentOrNull() == nullptr) {
         return;
     }
-    auto& holder = engine::GameObject::Create(std::string(UserData::HolderName));
-    UserData& created = holder.AddComponent<UserData>();
-    // Inside an activation batch its OnEnable comes later; until then it already counts as the
-    // live instance, so a second access does not make another.
-    if (!state.Instance) {
-        state.Instance = &created;
-    }
+    Utils::GameSingleton<UserData>::FindOrMake(UserData::HolderName,
+                                               Utils::SingletonHome::UnderHolder);
 }
 
 bool IsListed(const Store& state, std::string_view id) {
@@ -338,7 +327,7 @@ void UserData::SetBackend(std::unique_ptr<IUserDataBackend> backend) {
 }
 
 UserData* UserData::Instance() {
-    return State().Instance.Get();
+    return Utils::GameSingleton<UserData>::Find();
 }
 
 const UserData::UserList& UserData::Users() {
@@ -480,19 +469,9 @@ void UserData::Reflect(engine::TypeBuilder<UserData>& type) {
 }
 
 void UserData::OnEnable() {
-    Store& state = State();
-    if (state.Instance && state.Instance.Get() != this) {
-        engine::Destroy(*this);
+    if (!Utils::GameSingleton<UserData>::Keep(*this, engine::DuplicatePolicy::DestroyComponent,
+                                              Utils::SingletonHome::UnderHolder)) {
         return;
-    }
-    state.Instance = this;
-    engine::Transform& holder = Singletons::Instance().GetTransform();
-    engine::Transform& own = GetTransform();
-    if (&holder != &own) {
-        own.SetParent(&holder, engine::ParentMode::KeepLocal);
-        own.SetLocalPosition(glm::vec3(0.0f));
-        own.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        own.SetLocalScale(glm::vec3(1.0f));
     }
     sceneLoaded = engine::Engine::Current().Scenes().SceneLoaded().Subscribe(
         [](engine::Scene&, engine::LoadMode mode) {

@@ -124,7 +124,7 @@ protected:
         audio = std::make_unique<engine::audio::AudioService>(
             std::move(made), engine::audio::SoundLibrary::FromJsonText(SOUND_LIBRARY));
         audio->AttachTo(GetEngine());
-        engine::audio::AudioService::SetCurrent(audio.get());
+        installed.emplace(*audio);
         // PlaySounds refuses every group until a second of game time has passed.
         StepSeconds(1.5);
     }
@@ -184,6 +184,7 @@ protected:
 
     engine::audio::RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<engine::audio::AudioService> audio;
+    std::optional<engine::ServiceInstall<engine::audio::AudioService>> installed;
 };
 
 struct Row {

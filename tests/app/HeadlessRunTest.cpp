@@ -11,8 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRun.h"
+#include "engine/audio/AudioService.h"
+#include "engine/content/Content.h"
 #include "engine/core/testing/TempFolder.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/device/PlatformInfo.h"
+#include "engine/platform/http/IHttpClient.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/Strings.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/DataServices.h"
+#include "game/data/SdkBuildConfig.h"
 
 namespace pim::app {
 namespace {
@@ -53,6 +63,38 @@ TEST_F(HeadlessRun, SmokeSceneCopiesItsTemplateAndRunsItsRoutines) {
     EXPECT_NE(said.find(" 0 errors"), std::string::npos) << said;
     EXPECT_TRUE(std::filesystem::exists(folder / "data"));
     EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
+}
+
+// A run installs every process-wide service it uses (a missing one would be an error in its
+// summary) and leaves none of them behind, so the next run in the process starts clean.
+TEST_F(HeadlessRun, LeavesNoServiceInstalled) {
+    AppOptions options;
+    options.Scene = "smoke";
+    options.Frames = 10;
+    options.AnalyticsEndpoint = "http://127.0.0.1:9/events";
+    ASSERT_EQ(Run(options), 0) << errors.str();
+    EXPECT_NE(out.str().find(" 0 errors"), std::string::npos) << out.str();
+    struct Row {
+        const char* name;
+        bool installed;
+    };
+    const Row rows[] = {
+        {"preference store", engine::platform::PreferenceStore::HasCurrent()},
+        {"HTTP client", engine::platform::IHttpClient::HasCurrent()},
+        {"platform info", engine::platform::PlatformInfo::HasCurrent()},
+        {"input", engine::input::Input::HasCurrent()},
+        {"audio", engine::audio::AudioService::HasCurrent()},
+        {"string tables", engine::text::Strings::HasCurrent()},
+        {"content", engine::Content::HasCurrent()},
+        {"render system", engine::render::RenderSystem::HasCurrent()},
+        {"event system", engine::ui::EventSystem::HasCurrent()},
+        {"analytics data folder", Nox::Data::AnalyticsDataFolder::HasCurrent()},
+        {"collector endpoint", Nox::Data::DataEndpointOverride::HasCurrent()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.installed);
+    }
 }
 
 TEST_F(HeadlessRun, ContentProblemsGiveAClearMessageAndAFailingExit) {

@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +104,48 @@ TEST_F(Launching, EachArgumentListEndsWithTheRightExitCodeAndWords) {
         EXPECT_NE(errors.str().find(row.errors), std::string::npos) << errors.str();
     }
     EXPECT_FALSE(std::filesystem::exists("--headless"));
+}
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) {
+            before = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (before) {
+            setenv(name, before->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
+// A display is named but no window opens on it: the game says so once and plays headless, as
+// it does without a display.
+TEST_F(Launching, WhenNoWindowOpensTheGamePlaysHeadlessOnce) {
+    const ScopedVariable display("WAYLAND_DISPLAY", "no-such-display");
+    const ScopedVariable driver("SDL_VIDEODRIVER", "no-such-driver");
+    EXPECT_EQ(
+        Launch({"--content", "{folder}/content", "--data-dir", "{folder}/data", "--frames", "2"}),
+        0)
+        << out.str() << errors.str();
+    const std::string said = out.str();
+    const std::string fallback = "pim: no window could open; running headless instead\n";
+    const auto at = said.find(fallback);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(fallback, at + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("ran 2 frames", at), std::string::npos) << said;
+    EXPECT_EQ(said.find("playing in a window"), std::string::npos) << said;
 }
 
 }  // namespace

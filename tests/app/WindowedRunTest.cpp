@@ -52,12 +52,13 @@ protected:
 PIM_REFLECT(CloseWindowAfterFrames, "Test.CloseWindowAfterFrames",
             .Field("Frames", &CloseWindowAfterFrames::Frames));
 
-// SDL's dummy video and audio drivers stand in for a display and a sound card, so the windowed
-// loop runs on any machine. The content is one scene whose closer ends the run after ten frames.
+// SDL's offscreen video driver (windows with a GL context, no display) and its dummy audio
+// driver stand in for a display and a sound card, so the windowed loop runs on any machine. The
+// content is one scene whose closer ends the run after ten frames.
 class WindowedRun : public ::testing::Test {
 protected:
     WindowedRun() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::TypeRegistry::Instance().Register<CloseWindowAfterFrames>();
         Write("scenes/board.scene.json", R"({"objects": [{"name": "Closer", "components": [
@@ -89,7 +90,17 @@ TEST_F(WindowedRun, PlaysUntilTheWindowClosesThenQuitsCleanly) {
     EXPECT_NE(said.find("last in scene 'board'; 0 warnings, 0 errors"), std::string::npos) << said;
     EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
     EXPECT_FALSE(engine::input::Input::HasCurrent());
-    EXPECT_EQ(engine::audio::AudioService::CurrentOrNull(), nullptr);
+    EXPECT_FALSE(engine::audio::AudioService::HasCurrent());
+}
+
+// Where no window opens, nothing plays and nothing is said here: which loop runs instead is
+// chosen in one place, by the caller (Launch).
+TEST_F(WindowedRun, NoWindowPlaysNothingAndLeavesTheChoiceToTheCaller) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(RunWindowed(options, out, errors), std::nullopt);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "no game was opened";
+    EXPECT_FALSE(engine::platform::PreferenceStore::HasCurrent());
 }
 
 // A person at a window who asks for a level the content cannot open is told so once, and the
@@ -124,7 +135,7 @@ TEST_F(WindowedRun, TheWindowOpensFittedToTheScreenWithAMinimumSize) {
         options.Size = row.asked;
         ASSERT_EQ(RunWindowed(options, out, errors), 0) << errors.str();
         EXPECT_EQ(windowSeen.MinimumSize, MIN_WINDOW_SIZE);
-        // The dummy display is 1024 x 768: the default shrinks to fit it, 640 x 480 does not.
+        // The offscreen display is 1024 x 768: the default shrinks to fit it, 640 x 480 does not.
         const glm::ivec2 expected = row.asked ? *row.asked : glm::ivec2(1024, 576);
         EXPECT_EQ(windowSeen.Size, expected);
     }

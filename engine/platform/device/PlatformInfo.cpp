@@ -7,12 +7,6 @@
 #include "engine/platform/device/NetworkReachability.h"
 
 namespace engine::platform {
-namespace {
-
-PlatformInfo* current = nullptr;
-
-}  // namespace
-
 PlatformInfo::PlatformInfo(PlatformSettings settings)
     : internetReachable(settings.InternetReachable) {
     facts.Platform = ParseRuntimePlatform(settings.Platform);
@@ -34,11 +28,7 @@ PlatformInfo::PlatformInfo(PlatformSettings settings)
     insideEditor = settings.InsideEditor.value_or(facts.Platform == RuntimePlatform::Editor);
 }
 
-PlatformInfo::~PlatformInfo() {
-    if (current == this) {
-        current = nullptr;
-    }
-}
+PlatformInfo::~PlatformInfo() = default;
 
 bool PlatformInfo::IsReachable(NetworkDestination destination) const {
     return internetReachable ? *internetReachable : QueryReachable(destination);
@@ -48,20 +38,9 @@ bool PlatformInfo::IsInternetReachable() const {
     return IsReachable(NetworkDestination::Anywhere);
 }
 
-PlatformInfo& PlatformInfo::Current() {
-    if (current == nullptr) {
-        static PlatformInfo thisMachine;
-        return thisMachine;
-    }
-    return *current;
-}
-
-void PlatformInfo::SetCurrent(PlatformInfo* info) {
-    current = info;
-}
-
-bool PlatformInfo::HasCurrent() {
-    return current != nullptr;
+PlatformInfo& PlatformInfo::StandIn() {
+    static PlatformInfo thisMachine;
+    return thisMachine;
 }
 
 }  // namespace engine::platform

@@ -13,13 +13,15 @@
 // reachability is asked of the system at every call unless a setting fixes it.
 //
 // The process-wide info: Current() is what game code reaches. The app or a test installs one
-// with SetCurrent; with none installed, Current() is a PlatformInfo without settings.
+// with a ServiceInstall; the stand-in is a PlatformInfo without settings (this machine's facts).
 //
 // Main thread only.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/device/DeviceFacts.h"
 #include "engine/platform/device/NetworkReachability.h"
 
@@ -45,8 +47,11 @@ struct PlatformSettings {
     std::optional<bool> InternetReachable;
 };
 
-class PlatformInfo {
+class PlatformInfo : public ServiceSlot<PlatformInfo> {
 public:
+    static constexpr std::string_view SERVICE_NAME = "platform info";
+    static PlatformInfo& StandIn();
+
     explicit PlatformInfo(PlatformSettings settings = {});
     ~PlatformInfo();
     PlatformInfo(const PlatformInfo&) = delete;
@@ -64,11 +69,6 @@ public:
     // Fixes the answer of IsReachable for every destination (tests going offline and back); an
     // empty optional makes it ask the system again.
     void SetInternetReachable(std::optional<bool> reachable) { internetReachable = reachable; }
-
-    static PlatformInfo& Current();
-    // Installs `info` (not owned; null uninstalls). An info uninstalls itself when destroyed.
-    static void SetCurrent(PlatformInfo* info);
-    static bool HasCurrent();
 
 private:
     DeviceFacts facts;

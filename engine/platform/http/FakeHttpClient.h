@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/platform/http/EngineAttachment.h"
 #include "engine/platform/http/IHttpClient.h"
 
@@ -62,8 +62,7 @@ public:
     bool ReleaseHeld(HttpResult result);
     std::size_t HeldCount() const { return held.size(); }
 
-    // Finishes the requests whose reply is due.
-    void Poll();
+    void Poll() override;
     std::size_t InFlightCount() const override { return due.size() + held.size(); }
 
     const std::vector<RecordedPost>& Posts() const { return posts; }

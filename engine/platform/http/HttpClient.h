@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/platform/http/EngineAttachment.h"
 #include "engine/platform/http/IHttpClient.h"
 
@@ -66,9 +66,7 @@ public:
     // Finishes every request still in flight as cancelled ("The HTTP client shut down").
     ~HttpClient() override;
 
-    // Advances every transfer as far as it can without waiting and finishes those that ended,
-    // running their callbacks. Costs next to nothing while no request is in flight.
-    void Poll();
+    void Poll() override;
     std::size_t InFlightCount() const override;
 
     // Polls once per frame of `engine`, until Detach or the destruction of either side.

@@ -19,9 +19,10 @@ bool SameHeaderName(std::string_view a, std::string_view b) {
            });
 }
 
-// What Current() gives when nothing is installed: every post fails at once.
+// The stand-in: every post fails at once.
 class UnavailableHttpClient final : public IHttpClient {
 public:
+    void Poll() override {}
     std::size_t InFlightCount() const override { return 0; }
 
 protected:
@@ -34,15 +35,9 @@ protected:
     }
 };
 
-IHttpClient* current = nullptr;
-
 }  // namespace
 
-IHttpClient::~IHttpClient() {
-    if (current == this) {
-        current = nullptr;
-    }
-}
+IHttpClient::~IHttpClient() = default;
 
 HttpRequest IHttpClient::Post(std::string url, std::string body, HttpHeaders headers,
                               HttpCompletion onDone) {
@@ -79,25 +74,9 @@ HttpResult IHttpClient::CancelledResult(std::string reason) {
     return HttpResult::FromNetworkFailure(HttpFailureKind::Cancelled, std::move(reason));
 }
 
-IHttpClient& IHttpClient::Current() {
-    if (current == nullptr) {
-        static UnavailableHttpClient fallback;
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            Log::Warning("No HTTP client is installed; every post fails with a network error");
-        }
-        return fallback;
-    }
-    return *current;
-}
-
-void IHttpClient::SetCurrent(IHttpClient* client) {
-    current = client;
-}
-
-bool IHttpClient::HasCurrent() {
-    return current != nullptr;
+IHttpClient& IHttpClient::StandIn() {
+    static UnavailableHttpClient unavailable;
+    return unavailable;
 }
 
 }  // namespace engine::platform

@@ -1,17 +1,18 @@
 #pragma once
 // IHttpClient: posts byte bodies to web addresses and reports each answer through an HttpRequest.
 //
-// Every client is driven from the main thread: transfers advance and finish only inside the
-// client's own per-frame work (HttpClient::Poll, FakeHttpClient::Poll), never inside Post, so a
-// completion callback never runs before Post has returned its handle. Cancel and the client's
-// destruction finish their requests on the spot.
+// Every client is driven from the main thread: transfers advance and finish only inside Poll (the
+// client's per-frame work, which its engine attachment runs once per frame and a caller that
+// must wait outside the frame loop calls itself), never inside Post, so a completion callback
+// never runs before Post has returned its handle. Cancel and the client's destruction finish
+// their requests on the spot.
 //
 // HttpClient is the real one (libcurl); FakeHttpClient answers from a script for tests.
 //
 // The process-wide client: Current() is the client that game code reaches. The app or a test
-// installs it with SetCurrent. With none installed, Current() warns once and gives a client whose
-// every post fails with a network error within Post itself (callback included), so a forgotten
-// set-up loses posts instead of crashing or hanging a caller.
+// installs it with a ServiceInstall. The stand-in's every post fails with a network error within
+// Post itself (callback included), so a forgotten set-up loses posts instead of crashing or
+// hanging a caller.
 //
 // Main thread only.
 
@@ -19,13 +20,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/core/ServiceSlot.h"
 #include "engine/platform/http/HttpRequest.h"
 
 namespace engine::platform {
 
-class IHttpClient {
+class IHttpClient : public ServiceSlot<IHttpClient> {
 public:
+    static constexpr std::string_view SERVICE_NAME = "HTTP client";
+    static IHttpClient& StandIn();
+
     virtual ~IHttpClient();
 
     // Starts a POST of `body` to `url` (http or https) with `headers`. The body is sent as raw
@@ -35,13 +41,12 @@ public:
     HttpRequest Post(std::string url, std::string body, HttpHeaders headers = {},
                      HttpCompletion onDone = {});
 
+    // Advances every transfer as far as it can without waiting and finishes those that ended
+    // (or whose answer is due), running their callbacks. Costs next to nothing while no request
+    // is in flight.
+    virtual void Poll() = 0;
     // Requests started and not yet finished.
     virtual std::size_t InFlightCount() const = 0;
-
-    static IHttpClient& Current();
-    // Installs `client` (not owned; null uninstalls). A client uninstalls itself when destroyed.
-    static void SetCurrent(IHttpClient* client);
-    static bool HasCurrent();
 
 protected:
     IHttpClient() = default;

@@ -17,10 +17,10 @@ UiInputBridge::~UiInputBridge() {
 }
 
 void UiInputBridge::ProcessInput() {
-    EventSystem* events = EventSystem::Current();
-    if (events == nullptr) {
+    if (!EventSystem::HasCurrent()) {
         return;
     }
+    EventSystem* events = &EventSystem::Current();
     const input::Input& input = input::Input::Current();
     std::vector<PointerSample> samples;
     for (const input::Touch& touch : input.Touches()) {

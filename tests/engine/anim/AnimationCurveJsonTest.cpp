@@ -84,6 +84,40 @@ TEST(AnimationCurveJson, RefusesBadInputAndSaysWhere) {
     }
 }
 
+// A curve has a handful of keys; a huge list is refused before a key is made.
+TEST(AnimationCurveJson, RefusesMoreKeysThanACurveMayHave) {
+    const auto keys = [](std::size_t count) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back({static_cast<double>(i), 0.0});
+        }
+        return nlohmann::json{{"keys", rows}};
+    };
+    const AnimationCurveJsonResult most = AnimationCurveFromJson(keys(1024));
+    ASSERT_TRUE(most.Curve) << most.Error;
+    EXPECT_EQ(most.Curve->KeyCount(), 1024U);
+    const AnimationCurveJsonResult tooMany = AnimationCurveFromJson(keys(1025));
+    EXPECT_FALSE(tooMany.Curve);
+    EXPECT_EQ(tooMany.Error, "keys: 1025 keys, more than the 1024 a curve may have");
+}
+
+// Content files are read with their members in order; the reader takes that JSON as it is.
+TEST(AnimationCurveJson, ReadsMemberOrderedJsonAlike) {
+    const char* texts[] = {
+        R"({"keys": [[1, 1], [0, 0, 0, 2]]})",     R"({"end": [2, 3], "preset": "linear"})",
+        R"({"preset": "constant", "value": 0.5})", R"({"keys": [[0, "x"]]})",
+        R"({"preset": "linear", "value": 1})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const AnimationCurveJsonResult plain = AnimationCurveFromJson(nlohmann::json::parse(text));
+        const AnimationCurveJsonResult ordered =
+            AnimationCurveFromJson(nlohmann::ordered_json::parse(text));
+        EXPECT_EQ(ordered.Curve, plain.Curve);
+        EXPECT_EQ(ordered.Error, plain.Error);
+    }
+}
+
 TEST(AnimationCurveJson, RoundTripIsExactAndReadable) {
     const AnimationCurve curve({{0.1f, 1.0f / 3.0f, -2.5e-7f, 1e30f},
                                 {0.7f, -0.3f, 16777217.0f, 0.0f},

@@ -172,6 +172,14 @@ TEST(AnimatorControllerJson, BadEntriesAreSkippedWithAProblemEach) {
     EXPECT_EQ(controller.Problems.size(), 6U);
 }
 
+TEST(AnimatorControllerJson, TextNestedTooDeeplyIsRefusedWhole) {
+    const std::string deep = R"({"layers": )" + std::string(300, '[') + std::string(300, ']') + "}";
+    const AnimatorController controller = AnimatorController::FromJsonText(deep);
+    EXPECT_TRUE(controller.Layers.empty());
+    ASSERT_EQ(controller.Problems.size(), 1U);
+    EXPECT_NE(controller.Problems[0].find("nested deeper than 256"), std::string::npos);
+}
+
 using AnimatorContentTest = testing::EngineFixture;
 
 TEST_F(AnimatorContentTest, SceneNamesItsControllerAssetAndAwakeLoadsIt) {
@@ -233,10 +241,11 @@ using AnimationPlayerTest = testing::EngineFixture;
 TEST_F(AnimationPlayerTest, PlaysAClipOnItsTransformAndStops) {
     GameObject& box = GameObject::Create("Box");
     auto& player = box.AddComponent<AnimationPlayer>();
-    player.SetClip(
-        {0.5F,
-         false,
-         {{AnimatedProperty::PositionX, AnimationCurve::Linear(0.0F, 2.0F, 0.5F, 4.0F)}}});
+    AnimationClip clip;
+    clip.LengthSeconds = 0.5F;
+    clip.Tracks.push_back({"position.x", "", *ClipProperty::Parse("position.x"),
+                           AnimationCurve::Linear(0.0F, 2.0F, 0.5F, 4.0F)});
+    player.SetClip(clip);
     int finished = 0;
     player.Finished().Add([&] { ++finished; });
     player.Play();

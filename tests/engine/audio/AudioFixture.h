@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with an audio service over the recording back end and a small library.
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/audio/AudioService.h"
@@ -32,7 +33,7 @@ protected:
         service = std::make_unique<AudioService>(std::move(made),
                                                  SoundLibrary::FromJsonText(TEST_LIBRARY));
         service->AttachTo(GetEngine());
-        AudioService::SetCurrent(service.get());
+        installed.emplace(*service);
     }
     void TearDown() override {
         service.reset();
@@ -46,6 +47,7 @@ public:
 private:
     RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<AudioService> service;
+    std::optional<engine::ServiceInstall<AudioService>> installed;
 };
 
 }  // namespace engine::audio::testing

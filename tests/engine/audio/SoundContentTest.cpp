@@ -16,6 +16,8 @@ TEST(SoundContent, EveryGroupOfTheGameHasItsFiles) {
     const AssetCatalogue catalogue(root);
     const SoundLibrary library = LoadSoundLibrary(catalogue);
     EXPECT_TRUE(library.Problems.empty());
+    // Named after its asset, which is how a scene names its mixer.
+    EXPECT_EQ(library.Name, "SoundGroups");
     ASSERT_FALSE(library.Groups.empty());
     for (const auto& [name, group] : library.Groups) {
         SCOPED_TRACE(name);

@@ -143,6 +143,26 @@ TEST_F(SceneTest, RequestMadeDuringAFrameIsDoneAtTheEndOfTheNextOne) {
     EXPECT_TRUE(operation.IsDone());
 }
 
+// A scene asked for is listed only once its load is carried out; until then the request itself
+// says it is coming, whether or not the builder knows the name.
+TEST_F(SceneTest, ALoadIsPendingFromItsRequestUntilItsScenePhase) {
+    struct Row {
+        const char* name;
+        const char* scene;
+    };
+    const Row rows[] = {{"a scene the builder knows", "hud"}, {"an unknown scene", "nowhere"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(Scenes().IsLoadPending(row.scene));
+        const AsyncOperation load = Scenes().LoadSceneAsync(row.scene, LoadMode::Additive);
+        EXPECT_TRUE(Scenes().IsLoadPending(row.scene));
+        EXPECT_FALSE(Scenes().IsLoadPending("level1")) << "only the scene asked for";
+        Step();
+        EXPECT_TRUE(load.IsDone());
+        EXPECT_FALSE(Scenes().IsLoadPending(row.scene));
+    }
+}
+
 TEST_F(SceneTest, RefusedRequestsAreLoggedAndCompleteWithoutEffect) {
     GameObject& survivor = GameObject::Create("survivor");
     const Ref<GameObject> survivorRef(survivor);

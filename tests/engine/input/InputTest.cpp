@@ -212,12 +212,14 @@ TEST(InputText, TextOfAFrameIsJoinedAndClearedNextFrame) {
     EXPECT_EQ(input.TextThisFrame(), "");
 }
 
-TEST(InputCurrent, IdleServiceWithoutOneInstalledAndUninstallOnDestruction) {
+// Without one installed, asking is a programming error; a build without assertions answers with
+// an idle service.
+TEST(InputCurrent, IdleStandInWithoutOneInstalledAndCurrentWhileInstalled) {
     EXPECT_FALSE(Input::HasCurrent());
-    EXPECT_EQ(Input::Current().TouchCount(), 0);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(Input::Current().TouchCount(), 0), "no service installed");
     {
         Input input;
-        Input::SetCurrent(&input);
+        const ServiceInstall installed(input);
         EXPECT_EQ(&Input::Current(), &input);
     }
     EXPECT_FALSE(Input::HasCurrent());

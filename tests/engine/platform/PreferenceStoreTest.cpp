@@ -1,5 +1,6 @@
 #include <climits>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,22 +217,29 @@ TEST_F(PreferenceStoreTest, RowsOfAnotherKindAreSkippedWithAWarning) {
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsTheInstalledStoreUntilItGoes) {
-    PreferenceStore::SetCurrent(nullptr);
     auto store = PreferenceStore::InMemory();
-    PreferenceStore::SetCurrent(store.get());
+    std::optional<ServiceInstall<PreferenceStore>> installed(std::in_place, *store);
     EXPECT_EQ(&PreferenceStore::Current(), store.get());
     store.reset();
     EXPECT_FALSE(PreferenceStore::HasCurrent()) << "a destroyed store uninstalls itself";
+    installed.reset();
+}
 
-    PreferenceStore& standIn = PreferenceStore::Current();
-    EXPECT_TRUE(standIn.FilePath().empty()) << "the stand-in keeps its values in memory";
-    standIn.SetInt("k", 1);
-    EXPECT_TRUE(standIn.Save());
-    EXPECT_EQ(&PreferenceStore::Current(), &standIn);
-    PreferenceStore::SetCurrent(nullptr);
-    PreferenceStore::Current();
-    EXPECT_LE(Log().Count(LogLevel::Warning), 1u) << "the warning comes once per process";
-    PreferenceStore::SetCurrent(nullptr);
+// Asking with none installed is a programming error; a build without assertions answers with a
+// store in memory, which is never made current, and says so once.
+TEST_F(PreferenceStoreTest, StandInKeepsValuesInMemoryAndIsNeverInstalled) {
+    ASSERT_FALSE(PreferenceStore::HasCurrent());
+    EXPECT_DEBUG_DEATH(
+        {
+            PreferenceStore& standIn = PreferenceStore::Current();
+            EXPECT_TRUE(standIn.FilePath().empty()) << "the stand-in keeps its values in memory";
+            standIn.SetInt("k", 1);
+            EXPECT_TRUE(standIn.Save());
+            EXPECT_FALSE(PreferenceStore::HasCurrent());
+            EXPECT_EQ(&PreferenceStore::Current(), &standIn);
+            EXPECT_EQ(Log().Count(LogLevel::Error), 1u) << "the error comes once";
+        },
+        "no service installed");
 }
 
 }  // namespace

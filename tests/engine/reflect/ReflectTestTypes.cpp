@@ -66,12 +66,17 @@ PIM_REFLECT(Walker, "Test.Walker", .Field("Stride", &Walker::Stride).Method("Wal
 PIM_REFLECT(Runner, "Test.Runner", .Base<Walker>().Field("Sprint", &Runner::Sprint));
 PIM_REFLECT(Spinner, "Test.Spinner", .Field("Turns", &Spinner::Turns));
 PIM_REFLECT(Tethered, "Test.Tethered", .Field("Length", &Tethered::Length));
+PIM_REFLECT(Shaper, "Test.Shaper",
+            .Field("Shape", &Shaper::Shape)
+                .Field("Ease", &Shaper::Ease)
+                .Field("Steps", &Shaper::Steps)
+                .Field("Speed", &Shaper::Speed));
 
 void RegisterTestTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.RegisterEnum<Mode>("Test.Mode",
                              {{"Slow", Mode::Slow}, {"Fast", Mode::Fast}, {"Turbo", Mode::Turbo}});
-    types.Register<Curve, Probe, Walker, Runner, Spinner, Tethered>();
+    types.Register<Curve, Probe, Walker, Runner, Spinner, Tethered, Shaper>();
 }
 
 }  // namespace reflect_test

@@ -3,6 +3,7 @@
 // Small registered types for the reflection and content tests.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -144,6 +146,18 @@ public:
     explicit Tethered(int length) : Length(length) {}
     int Length;
     PIM_REFLECTABLE(Tethered);
+};
+
+// Curve fields: one that always holds a curve, one that may hold none, and a list of them. The
+// defaults differ from every curve the tests write, so a field left as it was shows.
+class Shaper : public engine::Component {
+public:
+    engine::AnimationCurve Shape = engine::AnimationCurve::Linear(0.0F, 0.0F, 1.0F, 2.0F);
+    std::optional<engine::AnimationCurve> Ease =
+        engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    std::vector<engine::AnimationCurve> Steps;
+    float Speed = 1.0F;
+    PIM_REFLECTABLE(Shaper);
 };
 
 // Never registered.

@@ -116,6 +116,16 @@ TEST_F(CameraConversions, ScreenSizeFollowsTheRenderTarget) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 1280.0f / 720.0f);
 }
 
+// A second render system is an error, but the screen is its size while it lives, and the first
+// one's again once it goes.
+TEST_F(CameraConversions, ScreenSizeReturnsToTheFirstSystemWhenASecondGoes) {
+    auto second = std::make_unique<RenderSystem>(GetEngine(), OffscreenTarget::Create(30, 40));
+    EXPECT_EQ(Screen::Size(), glm::ivec2(30, 40));
+    EXPECT_TRUE(LogSink().Contains(LogLevel::Error, "a second render system was made"));
+    second.reset();
+    EXPECT_EQ(Screen::Size(), glm::ivec2(WIDTH, HEIGHT));
+}
+
 TEST_F(CameraConversions, MainIsTheFirstLiveCameraTaggedMain) {
     Camera& untagged = MakeCamera();
     EXPECT_EQ(Camera::Main(), nullptr);

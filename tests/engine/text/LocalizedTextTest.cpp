@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,7 @@ protected:
         content = std::make_unique<Content>(ContentSettings{folder.Path()});
         strings = std::make_unique<Strings>(Strings::LoadTables(content->Catalogue()));
         strings->AttachTo(GetEngine());
-        Strings::SetCurrent(strings.get());
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Strings::SetCurrent(nullptr);
+        installed.emplace(*strings);
     }
 
     void Write(const std::string& relative, const std::string& text) {
@@ -98,6 +95,7 @@ protected:
     const engine::testing::TempFolder folder{"pim-localized-text"};
     std::unique_ptr<Content> content;
     std::unique_ptr<Strings> strings;
+    std::optional<ServiceInstall<Strings>> installed;
 };
 
 TEST_F(LocalizedTexts, ASceneSpeaksSwedishThenEnglish) {
@@ -167,7 +165,7 @@ TEST_F(LocalizedTexts, AnUnreadableTableIsLeftOut) {
 
 // Without a string service (a test of something else) the texts stay as they are, silently.
 TEST_F(LocalizedTexts, WithoutTablesNothingChanges) {
-    Strings::SetCurrent(nullptr);
+    installed.reset();
     strings.reset();
     LoadRoom();
     EXPECT_EQ(Shown(), "\n\n\n");

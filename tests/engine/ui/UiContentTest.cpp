@@ -61,9 +61,8 @@ TEST_F(UiContentTest, AMenuFromContentLaysOutAndWiresItsButton) {
     // Canvas scale 2: the button's 100 x 50 at (10, 10) covers 200 x 100 pixels from (20, 20).
     EXPECT_EQ(play->GetComponent<RectTransform>()->ScreenRect(), (UiRect{{20, 20}, {200, 100}}));
 
-    EventSystem* events = EventSystem::Current();
-    ASSERT_NE(events, nullptr);
-    Tap(*events, {100, 50});
+    ASSERT_TRUE(EventSystem::HasCurrent());
+    Tap(EventSystem::Current(), {100, 50});
     EXPECT_TRUE(FindObjectOfType<Toggle>()->IsOn());
     EXPECT_EQ(WarningCount(), 0U);
 }

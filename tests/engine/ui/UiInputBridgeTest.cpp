@@ -16,18 +16,17 @@ namespace {
 class UiInputBridgeTest : public testing::UiFixture {
 protected:
     UiInputBridgeTest() {
-        input::Input::SetCurrent(&service);
         GetEngine().AddSystem(service);
         bridge = std::make_unique<UiInputBridge>(GetEngine());
     }
     void TearDown() override {
         bridge.reset();
         GetEngine().RemoveSystem(service);
-        input::Input::SetCurrent(nullptr);
         UiFixture::TearDown();
     }
 
     input::Input service;
+    ServiceInstall<input::Input> installed{service};
     std::unique_ptr<UiInputBridge> bridge;
 };
 

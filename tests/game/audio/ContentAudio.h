@@ -5,6 +5,7 @@
 // scenes holds one, so their sound components play without warnings, and the back end's records
 // say what played.
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -28,7 +29,7 @@ public:
         service = std::make_unique<engine::audio::AudioService>(
             std::move(made), engine::audio::LoadSoundLibrary(catalogue));
         service->AttachTo(engine);
-        engine::audio::AudioService::SetCurrent(service.get());
+        installed.emplace(*service);
     }
 
     engine::audio::AudioService& Service() { return *service; }
@@ -37,6 +38,7 @@ public:
 private:
     engine::audio::RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<engine::audio::AudioService> service;
+    std::optional<engine::ServiceInstall<engine::audio::AudioService>> installed;
 };
 
 }  // namespace Pim::Audio::testing

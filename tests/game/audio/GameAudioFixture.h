@@ -1,8 +1,10 @@
 #pragma once
 // A headless engine with the game's types registered and an audio service over the recording
 // back end. "Motor" has no random offsets, so the only random draws a clip makes with it are its
-// probability draws; "Rattle" draws a volume and a pitch offset per voice.
+// probability draws; "Rattle" draws a volume and a pitch offset per voice. The library is named as
+// the game's own is, after its data asset, "SoundGroups".
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +37,13 @@ protected:
         auto made = std::make_unique<engine::audio::RecordingAudioBackend>();
         made->VoiceSeconds = 10.0;
         backend = made.get();
-        service = std::make_unique<engine::audio::AudioService>(
-            std::move(made), engine::audio::SoundLibrary::FromJsonText(GAME_LIBRARY));
+        engine::audio::SoundLibrary library =
+            engine::audio::SoundLibrary::FromJsonText(GAME_LIBRARY);
+        library.Name = "SoundGroups";
+        service =
+            std::make_unique<engine::audio::AudioService>(std::move(made), std::move(library));
         service->AttachTo(GetEngine());
-        engine::audio::AudioService::SetCurrent(service.get());
+        installed.emplace(*service);
     }
     void TearDown() override {
         service.reset();
@@ -55,6 +60,7 @@ public:
 private:
     engine::audio::RecordingAudioBackend* backend = nullptr;
     std::unique_ptr<engine::audio::AudioService> service;
+    std::optional<engine::ServiceInstall<engine::audio::AudioService>> installed;
 };
 
 }  // namespace Pim::Audio::testing

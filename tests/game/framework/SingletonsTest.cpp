@@ -1,5 +1,8 @@
+#include <string_view>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -43,6 +46,23 @@ TEST_F(SingletonsHolder, TheFirstHolderToStartBecomesTheInstance) {
 
     EXPECT_EQ(&Singletons::Instance(), &fromScene);
     EXPECT_EQ(engine::FindObjectsOfType<Singletons>().size(), 1U);
+}
+
+// A holder that a scene brought and that became the instance is the holder from then on: what
+// hangs under it must survive the next change of scene with it.
+TEST_F(SingletonsHolder, AHolderKeptFromASceneSurvivesTheNextLoad) {
+    GetEngine().Scenes().SetSceneBuilder([](engine::Scene&, std::string_view) { return true; });
+    engine::GameObject& brought = engine::GameObject::Create("Singletons");
+    Singletons& fromScene = brought.AddComponent<Singletons>();
+    engine::GameObject::Create("Kept", brought.GetTransform());
+    Step();
+    EXPECT_TRUE(brought.IsPersistent());
+
+    GetEngine().Scenes().LoadSceneAsync("next");
+    Step(2);
+    ASSERT_EQ(GetEngine().Scenes().ActiveScene().Name(), "next");
+    EXPECT_EQ(&Singletons::Instance(), &fromScene);
+    EXPECT_NE(engine::FindByName("Kept"), nullptr);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace Pim::Inputs::testing {
 
 class CurrentInput {
 public:
-    CurrentInput() { engine::input::Input::SetCurrent(&input); }
-    ~CurrentInput() { engine::input::Input::SetCurrent(nullptr); }
+    CurrentInput() = default;
     CurrentInput(const CurrentInput&) = delete;
     CurrentInput& operator=(const CurrentInput&) = delete;
 
@@ -18,6 +17,7 @@ public:
 
 private:
     engine::input::Input input;
+    engine::ServiceInstall<engine::input::Input> installed{input};
 };
 
 }  // namespace Pim::Inputs::testing

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/SoundLibraryContent.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Find.h"
@@ -175,6 +177,19 @@ TEST_F(ContentDocs, EveryJsonExampleLoadsWithoutAWarning) {
             EXPECT_NE(engine::render::MaterialAsset::Load(content->Catalogue(),
                                                           AssetName(example.File, ".json")),
                       nullptr);
+        } else if (example.File.starts_with("data/animators/")) {
+            // A controller (it has layers) or a clip, read as the animator reads them.
+            const std::string name = AssetName(example.File, ".json");
+            const std::optional<std::string> text =
+                content->Catalogue().ReadText(engine::AssetKind::Data, name);
+            ASSERT_TRUE(text.has_value());
+            if (text->find("\"layers\"") != std::string::npos) {
+                EXPECT_EQ(engine::AnimatorController::FromJsonText(*text).Problems,
+                          std::vector<std::string>{});
+            } else {
+                std::string error;
+                EXPECT_TRUE(engine::AnimationClip::FromJsonText(*text, error).has_value()) << error;
+            }
         } else if (example.File.starts_with(engine::text::STRING_TABLE_FOLDER)) {
             // A new language's table has a text for every key of the Swedish one.
             const auto tables = engine::text::Strings::LoadTables(content->Catalogue());
@@ -199,7 +214,7 @@ TEST_F(ContentDocs, TheCompleteExampleIsLevelThreeAndLeadsBackToTheMenu) {
     SceneList::ReloadAsset();
     ASSERT_EQ(LevelManager::GetLevel(3), "level3");
     OpenScene("menu");
-    LoadingScreen::LoadLevel("level3", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level3", ElevatorDirection::Down));
     StepSeconds(4.0);
     ASSERT_EQ(LoadedScenes(), std::vector<std::string>{"level3"});
 

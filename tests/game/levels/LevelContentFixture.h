@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -32,6 +34,7 @@ protected:
     explicit LevelContentFixture(const std::filesystem::path& root = PIM_CONTENT_ROOT) {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
+        engine::particles::RegisterParticleTypes(types);
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);
@@ -40,7 +43,6 @@ protected:
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
-        engine::input::Input::SetCurrent(&input);
         GetEngine().AddSystem(input);
         bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
         content = std::make_unique<engine::Content>(engine::ContentSettings{root});
@@ -48,7 +50,7 @@ protected:
         strings = std::make_unique<engine::text::Strings>(
             engine::text::Strings::LoadTables(content->Catalogue()));
         strings->AttachTo(GetEngine());
-        engine::text::Strings::SetCurrent(strings.get());
+        stringsInstalled.emplace(*strings);
         // The game's sounds over the recording back end: the elevator hums, buttons click.
         audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
         SceneList::ReloadAsset();
@@ -57,10 +59,9 @@ protected:
         bridge.reset();
         LevelsFixture::TearDown();
         audio.reset();
-        engine::text::Strings::SetCurrent(nullptr);
+        stringsInstalled.reset();
         strings.reset();
         content.reset();
-        engine::input::Input::SetCurrent(nullptr);
         Users::UserData::SetBackend(nullptr);
     }
 
@@ -69,10 +70,12 @@ public:
 
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::text::Strings> strings;
+    std::optional<engine::ServiceInstall<engine::text::Strings>> stringsInstalled;
     std::unique_ptr<Audio::testing::ContentAudio> audio;
 
 private:
     engine::input::Input input;
+    engine::ServiceInstall<engine::input::Input> inputInstalled{input};
     std::unique_ptr<engine::ui::UiInputBridge> bridge;
 };
 

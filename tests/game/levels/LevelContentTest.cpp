@@ -80,7 +80,7 @@ TEST_F(LevelContent, LoadingScreenTakesLevelTwoToLevelOne) {
     GetEngine().Scenes().LoadSceneAsync("level2");
     Step(2);
     // The shipped list has scenes for two levels of 25; the others are no cause for a warning.
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     Step(3);
     const auto* screen = engine::FindObjectOfType<LoadingScreen>();
     ASSERT_NE(screen, nullptr);
@@ -91,9 +91,9 @@ TEST_F(LevelContent, LoadingScreenTakesLevelTwoToLevelOne) {
     EXPECT_FLOAT_EQ(screen->Elevator->GetFloat("speed"), 1.0F);
     engine::GameObject* mark = engine::FindByName("Mark1");
     ASSERT_NE(mark, nullptr);
-    const float before = mark->GetTransform().LocalPosition().y;
+    const float before = mark->GetTransform().Position().y;
     Step();
-    EXPECT_GT(mark->GetTransform().LocalPosition().y, before);
+    EXPECT_GT(mark->GetTransform().Position().y, before);
 
     StepSeconds(4.0);
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});

@@ -104,7 +104,9 @@ TEST_F(LevelExit, EveryLevelGoesBackToTheMenuByHomeButtonEscapeOrBack) {
             // The button clicks like every other button; the keys make no sound of their own.
             EXPECT_EQ(ClicksHeard(audio->Backend()), row.way == Way::HomeButton ? 1 : 0);
             EXPECT_EQ(story, std::vector<std::string>{"loaded loading [active " + level + "]"});
-            EXPECT_FALSE(LoadingScreen::GoingDown()) << "back up to the menu";
+            const auto* screen = engine::FindObjectOfType<LoadingScreen>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->Change().Direction, ElevatorDirection::Up) << "back up to the menu";
             // While the loading screen runs, the level's way out has gone dark with its camera: a
             // second press asks for nothing.
             Step(10);
@@ -177,7 +179,7 @@ TEST_F(LevelExit, HomeButtonIsInTheTopCornerAndLargeOnPhones) {
             EXPECT_GE(rect.Max().y, 0.95F * row.pixels.y);
             EXPECT_LE(rect.Max().y, row.pixels.y);
             EXPECT_GE(rect.Min.x, 0.0F);
-            engine::GameObject* hit = engine::ui::EventSystem::Current()->Raycast(rect.Center());
+            engine::GameObject* hit = engine::ui::EventSystem::Current().Raycast(rect.Center());
             ASSERT_NE(hit, nullptr);
             EXPECT_EQ(hit->Name(), "HomeButton");
         }

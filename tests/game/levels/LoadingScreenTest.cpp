@@ -16,7 +16,7 @@
 #include "game/framework/ParameterAnimator.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreen.h"
-#include "game/levels/SceneLoader.h"
+#include "game/levels/SceneChangeRequester.h"
 #include "tests/game/levels/LevelsFixture.h"
 
 namespace Pim::Levels::testing {
@@ -69,10 +69,15 @@ public:
     engine::GameObject* Find(const char* name) {
         return engine::FindByName(name, engine::IncludeInactive::Yes);
     }
+    // The change the loading screen that is up carries out; none while no loading screen is up.
+    std::optional<SceneChange> ChangeUnderWay() {
+        const auto* screen = engine::FindObjectOfType<LoadingScreen>();
+        return screen != nullptr ? std::optional<SceneChange>(screen->Change()) : std::nullopt;
+    }
 };
 
 TEST_F(LoadingScreenFlow, RoutineSwitchesCamerasUnloadsLoadsAndRemovesItself) {
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(4.0);
     const Story expected = {
         "loaded loading [active menu]",
@@ -90,7 +95,7 @@ TEST_F(LoadingScreenFlow, RoutineSwitchesCamerasUnloadsLoadsAndRemovesItself) {
 }
 
 TEST_F(LoadingScreenFlow, StartPutsTreeOnItsLayerTurnsListenerOnAndHoldsCamera) {
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     Step(3);
     for (const char* name : {"Loading", "LoadingCamera", "Listener", "Elevator", "Cabin"}) {
         SCOPED_TRACE(name);
@@ -104,16 +109,18 @@ TEST_F(LoadingScreenFlow, StartPutsTreeOnItsLayerTurnsListenerOnAndHoldsCamera) 
 TEST_F(LoadingScreenFlow, ElevatorDirectionFollowsTheRequest) {
     struct Row {
         const char* name;
-        bool goDown;
+        ElevatorDirection direction;
         float speed;
     };
-    const Row rows[] = {{"down", true, 1.0F}, {"up", false, -1.0F}};
+    const Row rows[] = {{"down", ElevatorDirection::Down, 1.0F},
+                        {"up", ElevatorDirection::Up, -1.0F}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OpenScene("menu");
-        LoadingScreen::LoadLevel("level1", row.goDown);
+        LoadingScreen::LoadLevel(SceneChange::ToScene("level1", row.direction));
         Step(3);
-        EXPECT_EQ(LoadingScreen::GoingDown(), row.goDown);
+        ASSERT_TRUE(ChangeUnderWay());
+        EXPECT_EQ(ChangeUnderWay()->Direction, row.direction);
         const auto* animator = Find("Elevator")->GetComponent<Utils::ParameterAnimator>();
         EXPECT_FLOAT_EQ(animator->GetFloat("speed"), row.speed);
         StepSeconds(4.0);
@@ -123,7 +130,7 @@ TEST_F(LoadingScreenFlow, ElevatorDirectionFollowsTheRequest) {
 
 TEST_F(LoadingScreenFlow, OldScenesStayForTheTwoSecondWait) {
     engine::GameObject* menuCamera = Find("MenuCamera");
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     std::optional<double> camerasOffAt;
     std::optional<double> menuGoneAt;
     while (!menuGoneAt && GetEngine().Time().Time() < 10.0) {
@@ -144,13 +151,14 @@ TEST_F(LoadingScreenFlow, OldScenesStayForTheTwoSecondWait) {
 }
 
 TEST_F(LoadingScreenFlow, RequestWhileLoadingIsRefused) {
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     Step(3);
     StepSeconds(1.0);
-    LoadingScreen::LoadLevel("level2", false);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level2", ElevatorDirection::Up));
     EXPECT_EQ(Warnings(), std::vector<std::string>{DISALLOWED});
-    EXPECT_EQ(LoadingScreen::LevelToLoad(), "level1");
-    EXPECT_TRUE(LoadingScreen::GoingDown());
+    ASSERT_TRUE(ChangeUnderWay());
+    EXPECT_EQ(ChangeUnderWay()->Scene, "level1");
+    EXPECT_EQ(ChangeUnderWay()->Direction, ElevatorDirection::Down);
     StepSeconds(3.0);
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
 }
@@ -158,11 +166,11 @@ TEST_F(LoadingScreenFlow, RequestWhileLoadingIsRefused) {
 // The scene manager lists an added scene only a frame after the request, so the guard counts the
 // request itself: a second call in the same frame must not add a second loading screen.
 TEST_F(LoadingScreenFlow, TwoQuickRequestsBringUpOneLoadingScreen) {
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     EXPECT_TRUE(LoadingScreen::IsSceneCurrentlyLoaded());
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     Step(2);
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     EXPECT_EQ(Warnings(), (std::vector<std::string>{DISALLOWED, DISALLOWED}));
     StepSeconds(4.0);
     EXPECT_EQ(std::count(story.begin(), story.end(), "loaded loading [active menu]"), 1);
@@ -172,9 +180,9 @@ TEST_F(LoadingScreenFlow, TwoQuickRequestsBringUpOneLoadingScreen) {
 // A level without a scene gives an empty name; a loading screen brought up for it would stop
 // early and stay up, refusing every later request.
 TEST_F(LoadingScreenFlow, EmptyNameLeavesTheLoadingScreenAway) {
-    auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
-    LoadingScreen::LoadLevel("", true);
-    LoadingScreen::LoadLevel("  ", false);
+    auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneChangeRequester>();
+    LoadingScreen::LoadLevel(SceneChange::ToScene("", ElevatorDirection::Down));
+    LoadingScreen::LoadLevel(SceneChange::ToScene("  ", ElevatorDirection::Up));
     loader.LoadLevel(9);
     Step(3);
     // The level asked for without a scene is named, then refused like an empty name.
@@ -208,7 +216,7 @@ TEST_F(LoadingScreenFlow, NameThatIsNoSceneIsRefusedBeforeAnythingIsUnloaded) {
     OpenScene("level1");
     story.clear();
     const engine::Ref<engine::GameObject> levelCamera(Find("Level1Camera"));
-    auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
+    auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneChangeRequester>();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LogSink().Clear();
@@ -224,9 +232,11 @@ TEST_F(LoadingScreenFlow, NameThatIsNoSceneIsRefusedBeforeAnythingIsUnloaded) {
     }
 
     loader.LoadSceneGoingUp("menu");
+    Step(2);
+    ASSERT_TRUE(ChangeUnderWay());
+    EXPECT_EQ(ChangeUnderWay()->Scene, "menu");
     StepSeconds(4.0);
     EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"menu"});
-    EXPECT_EQ(LoadingScreen::LevelToLoad(), "menu");
 }
 
 // A listed scene that cannot be loaded (its file is gone, or it gives no objects) is found out
@@ -281,7 +291,8 @@ TEST_F(LoadingScreenFlow, SceneThatCannotBeLoadedLeadsBackToTheMenu) {
         OpenScene("level1");
         story.clear();
         LogSink().Clear();
-        auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
+        auto& loader =
+            engine::GameObject::Create("Loader").AddComponent<Utils::SceneChangeRequester>();
         loader.LoadScene(row.scene);
         StepSeconds(4.0);
         EXPECT_EQ(story, row.expected);
@@ -293,7 +304,7 @@ TEST_F(LoadingScreenFlow, SceneThatCannotBeLoadedLeadsBackToTheMenu) {
         // Nothing is left blocked: the next request takes the elevator into a level.
         story.clear();
         LogSink().Clear();
-        LoadingScreen::LoadLevel("level1", true);
+        LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
         StepSeconds(4.0);
         ASSERT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
         ASSERT_NE(Find("Level1Camera"), nullptr);
@@ -309,7 +320,7 @@ TEST_F(LoadingScreenFlow, NothingToGoBackToStillLetsTheNextRequestThrough) {
     OpenScene("level1");
     MakeScene("menu", [](engine::Scene&) {});
     MakeScene("level1", [](engine::Scene&) {});
-    LoadingScreen::LoadLevel("level2", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level2", ElevatorDirection::Down));
     StepSeconds(4.0);
     EXPECT_TRUE(
         LogSink().Contains(engine::LogLevel::Error,
@@ -320,7 +331,7 @@ TEST_F(LoadingScreenFlow, NothingToGoBackToStillLetsTheNextRequestThrough) {
     MakeScene("level1", [this](engine::Scene& scene) { CameraObject("Level1Camera", scene); });
     LogSink().Clear();
     story.clear();
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(4.0);
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(ErrorCount(), 0U);
@@ -328,19 +339,70 @@ TEST_F(LoadingScreenFlow, NothingToGoBackToStillLetsTheNextRequestThrough) {
     EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
 }
 
+// Each loading screen carries out the change that brought it up, and only that one: a loading
+// screen opened some other way after an earlier change stays up with nothing to do, instead of
+// taking the child through the earlier change again.
+TEST_F(LoadingScreenFlow, ALoadingScreenOpenedDirectlyReplaysNoEarlierChange) {
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
+    StepSeconds(4.0);
+    ASSERT_EQ(LoadedScenes(), std::vector<std::string>{"level1"});
+    story.clear();
+
+    GetEngine().Scenes().LoadSceneAsync("loading", engine::LoadMode::Additive);
+    StepSeconds(4.0);
+    EXPECT_EQ(story, Story{"loaded loading [active level1]"});
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"level1", "loading"}));
+    ASSERT_TRUE(ChangeUnderWay());
+    EXPECT_EQ(ChangeUnderWay()->Scene, "");
+}
+
+// The change is made once, by its caller: a level asked for by number is tracked as that level,
+// and the loading screen takes the scene the registry gave for it.
+TEST_F(LoadingScreenFlow, AChangeIsResolvedOnceByItsCaller) {
+    struct Row {
+        const char* name;
+        SceneChange change;
+        SceneChange expected;
+    };
+    const Row rows[] = {
+        {"a level by number", SceneChange::ToLevel(1, ElevatorDirection::Up),
+         SceneChange{"level1", 1, ElevatorDirection::Up}},
+        {"a level's scene by name", SceneChange::ToScene("level3", ElevatorDirection::Down),
+         SceneChange{"level3", 3, ElevatorDirection::Down}},
+        {"a scene that is no level", SceneChange::ToScene("menu", ElevatorDirection::Down),
+         SceneChange{"menu", SceneChange::NO_LEVEL, ElevatorDirection::Down}},
+        {"a level without a scene", SceneChange::ToLevel(7, ElevatorDirection::Down),
+         SceneChange{"", SceneChange::NO_LEVEL, ElevatorDirection::Down}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.change.Scene, row.expected.Scene);
+        EXPECT_EQ(row.change.Level, row.expected.Level);
+        EXPECT_EQ(row.change.Direction, row.expected.Direction);
+    }
+
+    // The loading screen is handed the change as its scene loads, before it starts.
+    LoadingScreen::LoadLevel(rows[0].change);
+    Step(2);
+    ASSERT_TRUE(ChangeUnderWay());
+    EXPECT_EQ(ChangeUnderWay()->Scene, "level1");
+    EXPECT_EQ(ChangeUnderWay()->Level, 1);
+    EXPECT_EQ(ChangeUnderWay()->Direction, ElevatorDirection::Up);
+}
+
 // A loading-screen scene that comes up without its LoadingScreen (a broken file) would run no
 // change of level and hold every later request off. It is reported and taken away at the next
 // request instead, which goes through once the scene is whole again.
 TEST_F(LoadingScreenFlow, LoadingSceneWithoutItsComponentHoldsNothingOff) {
     MakeScene("loading", [this](engine::Scene& scene) { CameraObject("LoadingCamera", scene); });
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(3.0);
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"menu", "loading"}));
     EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
 
     MakeScene("loading", [this](engine::Scene& scene) { MakeLoadingScene(scene); });
     story.clear();
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(4.0);
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(LogSink().Messages(engine::LogLevel::Error),
@@ -365,7 +427,7 @@ TEST_F(LoadingScreenFlow, LoadingScreenOnAnUnwiredCameraStillHandsOver) {
         engine::GameObject& screen = engine::GameObject::Create("Screen", camera.GetTransform());
         screen.AddComponent<LoadingScreen>();
     });
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(4.0);
     const Story expected = {
         "loaded loading [active menu]",     "camera off MenuCamera [active loading]",
@@ -385,11 +447,11 @@ TEST_F(LoadingScreenFlow, LevelViewReachesTheGameStatistics) {
 #endif
     engine::GameObject& analytics = engine::GameObject::Create("Analytics");
     analytics.AddComponent<StatisticsManager>().DebugOutput = true;
-    LoadingScreen::LoadLevel("level1", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("level1", ElevatorDirection::Down));
     StepSeconds(4.0);
     // A scene of the game that is not a level: the name without digits and '-' is the view.
     UseScenes({"menu", "loading", "level1", "Lab-2"});
-    LoadingScreen::LoadLevel("Lab-2", true);
+    LoadingScreen::LoadLevel(SceneChange::ToScene("Lab-2", ElevatorDirection::Down));
     Step();
     std::vector<std::string> views;
     for (const engine::LogEntry& entry : LogSink().Entries()) {
@@ -418,7 +480,8 @@ TEST_F(LoadingScreenFlow, SceneLoaderDelaysUnlessDisabledFirst) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OpenScene("menu");
-        auto& loader = engine::GameObject::Create("Loader").AddComponent<Utils::SceneLoader>();
+        auto& loader =
+            engine::GameObject::Create("Loader").AddComponent<Utils::SceneChangeRequester>();
         loader.Delay = row.delay;
         loader.LoadScene("level1");
         StepSeconds(1.0);

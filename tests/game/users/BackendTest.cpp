@@ -52,12 +52,11 @@ TEST(UserDataBackend, DefaultPreferenceBackEndFollowsTheProcessWideStore) {
     auto first = PreferenceStore::InMemory();
     auto second = PreferenceStore::InMemory();
     PrefsBackend backend;
-    PreferenceStore::SetCurrent(first.get());
+    const engine::ServiceInstall outer(*first);
     backend.Set("CurrentUser", "00000000000000aa");
-    PreferenceStore::SetCurrent(second.get());
+    const engine::ServiceInstall inner(*second);
     EXPECT_EQ("", backend.Get("CurrentUser"));
     EXPECT_EQ("00000000000000aa", first->GetString("CurrentUser"));
-    PreferenceStore::SetCurrent(nullptr);
 }
 
 TEST(UserDataBackend, PreferenceStoreBackEndReadsAnIntegerValueAsEmptyText) {

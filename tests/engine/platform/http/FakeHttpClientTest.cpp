@@ -124,21 +124,27 @@ TEST_F(FakeHttpClientTest, RoutineResumesInTheFrameThatSeesTheAnswer) {
     EXPECT_EQ(story, (Lines{"waiting", "answered 204"}));
 }
 
+// Asking with none installed is a programming error; a build without assertions answers with a
+// client whose posts fail at once.
 TEST(CurrentHttpClient, FallsBackToAClientThatFailsAndFollowsInstalledOnes) {
     ASSERT_FALSE(IHttpClient::HasCurrent());
-    int calls = 0;
-    const HttpRequest request = IHttpClient::Current().Post(
-        "https://collector.test/events", "x", {}, [&calls](const HttpResult&) { ++calls; });
-    EXPECT_TRUE(request.IsDone()) << "nothing would ever poll the fallback";
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(request.Result().NetworkError);
+    EXPECT_DEBUG_DEATH(
+        {
+            int calls = 0;
+            const HttpRequest request = IHttpClient::Current().Post(
+                "https://collector.test/events", "x", {}, [&calls](const HttpResult&) { ++calls; });
+            EXPECT_TRUE(request.IsDone()) << "nothing would ever poll the fallback";
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(request.Result().NetworkError);
+        },
+        "no service installed");
 
     {
         FakeHttpClient fake;
-        IHttpClient::SetCurrent(&fake);
+        const ServiceInstall installed(fake);
         EXPECT_EQ(&IHttpClient::Current(), &fake);
     }
-    EXPECT_FALSE(IHttpClient::HasCurrent()) << "a destroyed client uninstalls itself";
+    EXPECT_FALSE(IHttpClient::HasCurrent());
 }
 
 }  // namespace

@@ -104,18 +104,20 @@ TEST(PlatformInfo, ReachabilitySettingOverridesTheSystemAndCanBeFlipped) {
     EXPECT_FALSE(info.IsInternetReachable());
 }
 
+// The stand-in (asked for only by mistake: an assertion where they are compiled in) is this
+// machine as the web build sees it.
 TEST(PlatformInfo, CurrentFollowsTheInstalledInfo) {
     ASSERT_FALSE(PlatformInfo::HasCurrent());
-    EXPECT_EQ(PlatformInfo::Current().Platform(), RuntimePlatform::Web);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(PlatformInfo::Current().Platform(), RuntimePlatform::Web),
+                       "no service installed");
     {
         PlatformSettings settings;
         settings.Platform = "ios";
-        PlatformInfo installed(settings);
-        PlatformInfo::SetCurrent(&installed);
-        EXPECT_EQ(&PlatformInfo::Current(), &installed);
+        PlatformInfo info(settings);
+        const ServiceInstall installed(info);
+        EXPECT_EQ(&PlatformInfo::Current(), &info);
     }
-    EXPECT_FALSE(PlatformInfo::HasCurrent()) << "a destroyed info uninstalls itself";
-    EXPECT_EQ(PlatformInfo::Current().Platform(), RuntimePlatform::Web);
+    EXPECT_FALSE(PlatformInfo::HasCurrent());
 }
 
 TEST(RuntimePlatform, NamesReadBackAndOthersAreUnsupported) {

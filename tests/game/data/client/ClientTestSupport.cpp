@@ -106,21 +106,9 @@ std::string LoopbackCollector::RefusedEndpoint() {
 AnalyticsFixture::AnalyticsFixture()
     : preferences(engine::platform::PreferenceStore::InMemory()),
       platform(std::make_unique<engine::platform::PlatformInfo>(WebPlayer())) {
-    engine::platform::PreferenceStore::SetCurrent(preferences.get());
-    engine::platform::PlatformInfo::SetCurrent(platform.get());
-    engine::platform::IHttpClient::SetCurrent(&http);
+    installs.Add(*preferences).Add(*platform).Add(http);
+    installs.Add<AnalyticsClock>(utcClock).Add<AnalyticsDataFolder>(dataFolder);
     http.AttachTo(GetEngine());
-    DataServices::SetClock(&utcClock);
-    DataServices::SetDataFolder(engine::platform::DataFolder(folder.Path()));
-}
-
-AnalyticsFixture::~AnalyticsFixture() {
-    DataServices::SetClock(nullptr);
-    DataServices::SetDataFolder(std::nullopt);
-    SdkBuildConfig::SetDataEndpointOverride(std::nullopt);
-    engine::platform::IHttpClient::SetCurrent(nullptr);
-    engine::platform::PlatformInfo::SetCurrent(nullptr);
-    engine::platform::PreferenceStore::SetCurrent(nullptr);
 }
 
 void AnalyticsFixture::TearDown() {
@@ -129,7 +117,7 @@ void AnalyticsFixture::TearDown() {
 
 void AnalyticsFixture::UsePlatform(engine::platform::PlatformSettings settings) {
     auto next = std::make_unique<engine::platform::PlatformInfo>(std::move(settings));
-    engine::platform::PlatformInfo::SetCurrent(next.get());
+    installs.Add(*next);
     platform = std::move(next);
 }
 

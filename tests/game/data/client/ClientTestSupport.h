@@ -18,9 +18,11 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Component.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/device/PlatformInfo.h"
 #include "engine/platform/http/FakeHttpClient.h"
@@ -93,7 +95,6 @@ class RoutineRunner final : public engine::Component {};
 class AnalyticsFixture : public engine::testing::EngineFixture {
 protected:
     AnalyticsFixture();
-    ~AnalyticsFixture() override;
 
     void TearDown() override;
 
@@ -114,6 +115,9 @@ protected:
     std::unique_ptr<engine::platform::PreferenceStore> preferences;
     std::unique_ptr<engine::platform::PlatformInfo> platform;
     TempFolder folder{"pim-analytics"};
+    engine::platform::DataFolder dataFolder{folder.Path()};
+    // Last, so every install is undone before what it installed goes.
+    engine::ServiceInstallList installs;
 };
 
 // An analytics fixture with a content folder holding the client's two data assets (a valid

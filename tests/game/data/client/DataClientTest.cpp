@@ -305,7 +305,10 @@ TEST_F(DataClientTest, EndpointOverrideTakesThePlaceOfTheAssets) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         http.ClearPosts();
-        SdkBuildConfig::SetDataEndpointOverride(row.endpointOverride);
+        std::optional<engine::ServiceInstall<DataEndpointOverride>> installed;
+        if (row.endpointOverride) {
+            installed.emplace(*row.endpointOverride);
+        }
         auto& client = MakeClient(Unbuffered());
         DataClient::TrackView(View("menu"));
         std::vector<std::string> urls;

@@ -23,6 +23,35 @@ namespace {
 using engine::platform::HttpFailureKind;
 using engine::platform::HttpResult;
 
+// A client that only the HTTP interface knows (no engine system): every request started is
+// answered 200 at the next Poll.
+class AnswerOnPollClient final : public engine::platform::IHttpClient {
+public:
+    void Poll() override {
+        ++polls;
+        auto answered = std::move(started);
+        started.clear();
+        for (const auto& state : answered) {
+            Finish(*state, HttpResult::FromStatus(200));
+        }
+    }
+    std::size_t InFlightCount() const override { return started.size(); }
+    int Polls() const { return polls; }
+
+protected:
+    void Start(PostRequest /*request*/, const RequestState& state) override {
+        started.push_back(state);
+    }
+    void Cancel(engine::platform::detail::HttpRequestState& state) override {
+        std::erase_if(started, [&](const RequestState& held) { return held.get() == &state; });
+        Finish(state, CancelledResult("Cancelled"));
+    }
+
+private:
+    std::vector<RequestState> started;
+    int polls = 0;
+};
+
 class HttpSenderTest : public AnalyticsFixture {
 protected:
     HttpSenderTest() : runner(engine::GameObject::Create("Client").AddComponent<RoutineRunner>()) {}
@@ -35,16 +64,17 @@ protected:
     // A sender over `client` (the fake when null) with the test's switches.
     HttpSender& MakeSender(engine::platform::IHttpClient* client = nullptr) {
         sender.reset();
+        engine::platform::PlatformSettings settings = WebPlayer();
+        settings.InternetReachable = online;
+        settings.InsideEditor = insideEditor;
+        senderPlatform = std::make_unique<engine::platform::PlatformInfo>(settings);
         HttpSenderContext context;
         context.Http = client != nullptr ? client : &http;
-        context.UtcNow = [this] { return utcClock.UtcNow(); };
-        context.InternetReachable = [this] { return online; };
-        context.InsideEditor = [this] { return insideEditor; };
-        context.Debug = [this](std::string_view message) { debug.emplace_back(message); };
-        context.RealSeconds = [this] { return realSeconds += 0.25; };
-        context.DataFolder = engine::platform::DataFolder(folder.Path());
-        context.Preferences = preferences.get();
+        context.Clock.UtcNow = [this] { return utcClock.UtcNow(); };
+        context.Clock.RealSeconds = [this] { return realSeconds += 0.25; };
+        context.Platform = senderPlatform.get();
         context.MakeBuffer = makeBuffer;
+        context.Debug = [this](std::string_view message) { debug.emplace_back(message); };
         sender = std::make_unique<HttpSender>(config, build, runner, std::move(context));
         return *sender;
     }
@@ -71,6 +101,7 @@ protected:
     double realSeconds = 0.0;
     std::function<std::unique_ptr<Buffer::IBuffer>()> makeBuffer;
     std::vector<std::string> debug;
+    std::unique_ptr<engine::platform::PlatformInfo> senderPlatform;
     std::unique_ptr<HttpSender> sender;
 };
 
@@ -263,6 +294,20 @@ TEST_F(HttpSenderTest, QuitGracePeriodFinishesAPendingPostWithoutFrames) {
             EXPECT_EQ(sending.EventBuffer()->NumberOfEvents(), 0);
         }
     }
+}
+
+// No frame runs at quit, so the grace period polls the client itself, whatever kind it is.
+TEST_F(HttpSenderTest, QuitGracePeriodPollsAClientKnownOnlyThroughItsInterface) {
+    AnswerOnPollClient client;
+    auto& sending = MakeSender(&client);
+    PostEvents(0, 4);
+    sending.FlushPostEvents();
+    ASSERT_EQ(sending.PendingPostCount(), 1U);
+
+    EXPECT_TRUE(sending.FinishPendingPosts(2.0));
+    EXPECT_GE(client.Polls(), 1);
+    EXPECT_EQ(sending.EventBuffer()->NumberOfEvents(), 0);
+    sender.reset();
 }
 
 // At quit the flush goes out once. Only when it found an earlier batch in flight, and so sent

@@ -96,17 +96,16 @@ TEST(DeviceManager, KeepsTheFirstRecordForTheRun) {
     updatedSettings.OperatingSystemVersion = "15";
     PlatformInfo updated(updatedSettings);
 
-    PlatformInfo::SetCurrent(&first);
+    const engine::ServiceInstall installedFirst(first);
     DeviceManager manager;
     const auto before = manager.GetDevice();
     // The platform's answers change while the game runs.
-    PlatformInfo::SetCurrent(&updated);
+    const engine::ServiceInstall installedUpdate(updated);
     const auto after = manager.GetDevice();
 
     EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(before, after));
     EXPECT_EQ(after.ua(), "Dalvik/2.1.0 (Linux; U; Android 14; SM-G991B Build/UP1A)");
     EXPECT_EQ(DeviceManager().GetDevice().os().version(), "15") << "a new run sees the update";
-    PlatformInfo::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -97,12 +97,13 @@ TEST_F(PersistentStoreTest, TheSessionCountStopsAtTheLargestValue) {
 
 TEST_F(PersistentStoreTest, ADefaultStoreFollowsTheProcessWideStore) {
     auto other = engine::platform::PreferenceStore::InMemory();
-    engine::platform::PreferenceStore::SetCurrent(&Preferences());
     const PersistentStore store;
-    store.SaveClientId("first");
-    engine::platform::PreferenceStore::SetCurrent(other.get());
-    store.SaveClientId("second");
-    engine::platform::PreferenceStore::SetCurrent(nullptr);
+    {
+        const engine::ServiceInstall first(Preferences());
+        store.SaveClientId("first");
+        const engine::ServiceInstall second(*other);
+        store.SaveClientId("second");
+    }
 
     EXPECT_EQ(Preferences().GetString(PersistentStore::CLIENT_ID), "first");
     EXPECT_EQ(other->GetString(PersistentStore::CLIENT_ID), "second");

@@ -38,7 +38,7 @@ TEST(PlatformUtil, NamesTheThreeSupportedPlayers) {
         settings.OperatingSystemFamily = "Linux";
         settings.OperatingSystemVersion = "6.1.0";
         PlatformInfo platform(settings);
-        PlatformInfo::SetCurrent(&platform);
+        const engine::ServiceInstall installed(platform);
         if (row.expected) {
             EXPECT_EQ(PlatformUtil::GetPlatformName(platform), *row.expected);
             EXPECT_EQ(PlatformUtil::GetPlatformName(), *row.expected);
@@ -55,7 +55,6 @@ TEST(PlatformUtil, NamesTheThreeSupportedPlayers) {
             }
         }
     }
-    PlatformInfo::SetCurrent(nullptr);
 }
 
 }  // namespace

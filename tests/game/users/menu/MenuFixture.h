@@ -4,6 +4,7 @@
 // event system and describe the profile list in one line.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,12 +54,12 @@ protected:
         strings = std::make_unique<engine::text::Strings>(
             engine::text::Strings::LoadTables(content->Catalogue()));
         strings->AttachTo(GetEngine());
-        engine::text::Strings::SetCurrent(strings.get());
+        stringsInstalled.emplace(*strings);
         audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::text::Strings::SetCurrent(nullptr);
+        stringsInstalled.reset();
         strings.reset();
         content.reset();
         Users::UserData::SetBackend(nullptr);
@@ -151,11 +152,11 @@ public:
     // A finger goes down and up at the centre of the object's rectangle, then a frame runs.
     void Tap(engine::GameObject& object) {
         const engine::ui::UiRect rect = ScreenRectOf(object);
-        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
-        ASSERT_NE(events, nullptr);
+        ASSERT_TRUE(engine::ui::EventSystem::HasCurrent());
+        engine::ui::EventSystem& events = engine::ui::EventSystem::Current();
         const glm::vec2 at = rect.Center();
-        events->Process(engine::ui::PointerSample{0, at, true, false});
-        events->Process(engine::ui::PointerSample{0, at, false, true});
+        events.Process(engine::ui::PointerSample{0, at, true, false});
+        events.Process(engine::ui::PointerSample{0, at, false, true});
         Step();
     }
     void Tap(std::string_view path) {
@@ -167,6 +168,7 @@ public:
     Users::DictionaryBackend* backend = nullptr;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::text::Strings> strings;
+    std::optional<engine::ServiceInstall<engine::text::Strings>> stringsInstalled;
     // The menu's buttons and screens play the game's sounds.
     std::unique_ptr<Audio::testing::ContentAudio> audio;
 };

@@ -22,7 +22,7 @@ using Users::UserData;
 // the profile store and the draw records.
 class MenuInputTest : public testing::MenuFixture {
 public:
-    static engine::ui::EventSystem& Events() { return *engine::ui::EventSystem::Current(); }
+    static engine::ui::EventSystem& Events() { return engine::ui::EventSystem::Current(); }
     static engine::GameObject& Window() { return *Find("EditUserPanel/Window"); }
     static engine::ui::InputField& NameField() {
         return *Find("EditUserPanel/Window/Box/NameField")->GetComponent<engine::ui::InputField>();

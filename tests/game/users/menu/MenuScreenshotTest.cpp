@@ -126,7 +126,7 @@ TEST_F(MenuScreenshotTest, ALongNameIsDrawnInsideItsOwnTileInTheRealFont) {
 TEST_F(MenuScreenshotTest, TheKeyboardFocusThePressAndTheCaretShow) {
     UserData::CreateCurrentUser();
     LoadMenu();
-    engine::ui::EventSystem& events = *engine::ui::EventSystem::Current();
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Current();
     engine::GameObject& picture = Entry(0).GetTransform().Find("ProfileImage")->GetGameObject();
     const engine::ui::UiRect rect = ScreenRectOf(picture);
     const glm::vec2 inside = rect.Min + rect.Size * 0.25F;

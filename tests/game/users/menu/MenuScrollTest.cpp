@@ -18,14 +18,12 @@ using Users::UserData;
 class MenuScrollTest : public testing::MenuFixture {
 protected:
     MenuScrollTest() {
-        engine::input::Input::SetCurrent(&input);
         GetEngine().AddSystem(input);
         bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
     }
     void TearDown() override {
         bridge.reset();
         GetEngine().RemoveSystem(input);
-        engine::input::Input::SetCurrent(nullptr);
         MenuFixture::TearDown();
     }
 
@@ -66,6 +64,7 @@ protected:
 
     static constexpr glm::vec2 SCREEN{720.0F, 1280.0F};
     engine::input::Input input;
+    engine::ServiceInstall<engine::input::Input> installed{input};
     std::unique_ptr<engine::ui::UiInputBridge> bridge;
 };
 

@@ -40,10 +40,10 @@ public:
         ASSERT_TRUE(Window().ActiveSelf()) << "the panel opens";
         ASSERT_TRUE(NameField().IsFocused());
         for (std::size_t left = NameField().GetText().size(); left > 0; --left) {
-            engine::ui::EventSystem::Current()->KeyDown(engine::ui::UiKey::Backspace);
+            engine::ui::EventSystem::Current().KeyDown(engine::ui::UiKey::Backspace);
         }
         ASSERT_EQ(NameField().GetText(), "");
-        engine::ui::EventSystem::Current()->InsertText(name);
+        engine::ui::EventSystem::Current().InsertText(name);
         Step();
         Tap("EditUserPanel/Window/Box/SaveButton");
     }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 
 namespace engine::platform {
 namespace {
 
-TEST(RunMode, FollowsTheBuildAndTheToolSetting) {
+TEST(BuildAndPlay, FollowsTheBuildAndTheToolSetting) {
     EXPECT_EQ(IsDevelopmentBuild(), PIM_DEVELOPMENT == 1);
     EXPECT_TRUE(IsPlaying()) << "the game plays unless a tool says otherwise";
     SetPlaying(false);

@@ -1,9 +1,9 @@
-#include "engine/platform/RunMode.h"
+#include "engine/platform/BuildAndPlay.h"
 
 namespace engine::platform {
 namespace {
 
-// The one process-wide run flag; see RunMode.h.
+// The one process-wide run flag; see BuildAndPlay.h.
 bool playing = true;
 
 }  // namespace
