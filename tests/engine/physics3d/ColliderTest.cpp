@@ -8,6 +8,8 @@
 
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/ui/PointerEvents.h"
 #include "tests/engine/physics3d/Physics3DFixture.h"
 
 namespace engine::physics3d {
@@ -175,6 +177,26 @@ TEST_F(ColliderTest, AMeshColliderWithoutAUsableMeshIsEmptyAndSaysSo) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 5.0F).empty());
     const auto& bare = *result.Roots[0]->GetComponent<MeshCollider>();
     EXPECT_EQ(bare.GetBounds().Size(), glm::vec3(0.0F));
+}
+
+// The collider keeps the triangles it read until told to read them again, and a scene event can
+// tell it: here a click on a switch, wired in the scene, after code moved the floor's mesh up.
+TEST_F(ColliderTest, ASceneEventMakesAMeshColliderReadItsMeshAgain) {
+    const std::vector<Ref<GameObject>> roots = Load(std::string(MESHES) + R"(,
+        {"name": "Switch", "components": [{"type": "engine.ui.PointerEvents",
+            "PointerClick": [{"Target": {"ref": "Floor"},
+                              "Component": "engine.physics3d.MeshCollider",
+                              "Method": "RefreshMesh"}]}]})");
+    ASSERT_EQ(roots.size(), 3U);
+    auto& filter = *roots[0]->GetComponent<render::MeshFilter>();
+    filter.SetVertices({{-1, 2, -1}, {1, 2, -1}, {1, 2, 1}, {-1, 2, 1}});
+    const Ray down({0.5F, 5, 0.5F}, {0, -1, 0});
+    ExpectNear(World().Raycast(down)->Point, {0.5F, 0, 0.5F});  // the old triangles still
+
+    roots[2]->GetComponent<ui::PointerEvents>()->PointerClick.Invoke(ui::PointerEventData{});
+    EXPECT_EQ(WarningCount(), 0U);
+    ExpectNear(World().Raycast(down)->Point, {0.5F, 2, 0.5F});
+    ExpectNear(roots[0]->GetComponent<MeshCollider>()->GetBounds().Min(), {-1, 2, -1});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/physics3d/pointer/PhysicsRaycaster.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/physics3d/Physics3DFixture.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -21,9 +22,12 @@ namespace {
 constexpr const char* ROOM = R"(
     {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]}, "components": [
         {"type": "engine.render.Camera", "OrthographicSize": 5},
-        {"type": "engine.physics3d.PhysicsRaycaster", "EventMask": 1}]},
+        {"type": "engine.physics3d.PhysicsRaycaster", "EventMask": 1, "HitTriggers": false}]},
     {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
-    {"name": "Machine", "components": [{"type": "engine.ui.PointerEvents"}], "children": [
+    {"name": "Label", "components": [{"type": "engine.ui.Text", "Text": "closed"}]},
+    {"name": "Machine", "components": [{"type": "engine.ui.PointerEvents",
+        "PointerClick": [{"Target": {"ref": "Label"}, "Component": "engine.ui.Text",
+                          "Method": "SetText", "Argument": "open"}]}], "children": [
         {"name": "Lid", "components": [
             {"type": "engine.physics3d.BoxCollider", "Size": [2, 2, 2]}]}]})";
 
@@ -31,9 +35,10 @@ class PointerIn3D : public testing::Physics3DFixture {
 protected:
     void SetUp() override {
         roots = Load(ROOM);
-        ASSERT_EQ(roots.size(), 3U);
+        ASSERT_EQ(roots.size(), 4U);
         events = roots[1]->GetComponent<ui::EventSystem>();
-        machine = roots[2]->GetComponent<ui::PointerEvents>();
+        label = roots[2]->GetComponent<ui::Text>();
+        machine = roots[3]->GetComponent<ui::PointerEvents>();
         const auto note = [this](const char* what) {
             return [this, what](const ui::PointerEventData& event) {
                 story.push_back(std::string(what) + (event.IsDrag ? " drag" : ""));
@@ -59,6 +64,7 @@ protected:
 
     std::vector<Ref<GameObject>> roots;
     ui::EventSystem* events = nullptr;
+    ui::Text* label = nullptr;
     ui::PointerEvents* machine = nullptr;
     std::vector<std::string> story;
     ui::PointerEventData last;
@@ -67,6 +73,7 @@ protected:
 TEST_F(PointerIn3D, ATapOnAColliderClicksTheNearestReceiverAboveIt) {
     Tap({640, 360});
     EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
+    EXPECT_EQ(label->Value, "open") << "the click's listener from the scene ran";
 
     story.clear();
     Sample({600, 300}, true, false);
@@ -125,6 +132,15 @@ TEST_F(PointerIn3D, TheInterfaceCoversTheWorldAndTheMaskFilters) {
     Tap({680, 360});
     EXPECT_TRUE(story.empty()) << "a disabled collider catches nothing";
     lid.GetComponent<BoxCollider>()->SetEnabled(true);
+    Tap({680, 360});
+    EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
+
+    // This camera's raycaster passes through triggers (HitTriggers false in the scene).
+    story.clear();
+    lid.GetComponent<BoxCollider>()->IsTrigger = true;
+    Tap({680, 360});
+    EXPECT_TRUE(story.empty()) << "a trigger is passed through";
+    roots[0]->GetComponent<PhysicsRaycaster>()->HitTriggers = true;
     Tap({680, 360});
     EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
 }
