@@ -71,16 +71,24 @@ void Collider::ShapeChanged() {
     }
 }
 
-bool Collider::PoseChangedSinceSync() const {
-    if (Transform::PoseChangeCount() == body->syncedAt) {
+namespace detail {
+
+bool MovedSince(const std::vector<const Transform*>& chain, const std::uint64_t stamp) {
+    if (Transform::PoseChangeCount() == stamp) {
         return false;
     }
-    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
-        if (at->PoseChangeStamp() > body->syncedAt) {
+    for (const Transform* at : chain) {
+        if (at->PoseChangeStamp() > stamp) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace detail
+
+bool Collider::PoseChangedSinceSync() const {
+    return detail::MovedSince(body->chain, body->syncedAt);
 }
 
 void Collider::Sync() const {
@@ -89,6 +97,10 @@ void Collider::Sync() const {
         return;
     }
     const Transform& transform = GetTransform();
+    body->chain.clear();
+    for (const Transform* at = &transform; at != nullptr; at = at->Parent()) {
+        body->chain.push_back(at);
+    }
     const glm::vec3 scale = transform.LossyScale();
     const bool rebuilt = shapeOutOfDate || scale != body->builtScale;
     if (rebuilt) {

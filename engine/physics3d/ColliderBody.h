@@ -15,6 +15,10 @@
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/PhysicsTypes.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::physics3d {
 
 class PhysicsWorld;
@@ -74,9 +78,16 @@ struct ColliderBody {
     std::uint64_t syncedAt = 0;
 
     PhysicsWorld* world = nullptr;
+    // The collider's transform and its ancestors, nearest first, as they were at the last sync.
+    // Any change to that line of parents is a SetParent of one of them, which stamps it, so the
+    // walk in MovedSince meets that one before any transform that has since left the line.
+    std::vector<const Transform*> chain;
     // Order of joining the world (OverlapSphere's order).
     std::uint64_t serial = 0;
 };
+
+// Whether a transform of `chain` (ColliderBody::chain) took a pose change stamp after `stamp`.
+bool MovedSince(const std::vector<const Transform*>& chain, std::uint64_t stamp);
 
 }  // namespace detail
 }  // namespace engine::physics3d

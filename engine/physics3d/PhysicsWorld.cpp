@@ -160,8 +160,13 @@ void PhysicsWorld::SyncTransforms() {
     if (synced && count == syncedAt) {
         return;
     }
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        colliders[i]->Sync();
+    // The cheap test first: most colliders did not move, and a frame that moves one of two
+    // hundred should not pay two hundred full syncs.
+    for (Collider* collider : colliders) {
+        const detail::ColliderBody& body = *collider->body;
+        if (body.shapeStale || detail::MovedSince(body.chain, body.syncedAt)) {
+            collider->Sync();
+        }
     }
     synced = true;
     syncedAt = count;

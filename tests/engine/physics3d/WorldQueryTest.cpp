@@ -183,6 +183,20 @@ TEST_F(WorldQuery, QueriesSeeTheSceneAsItIsAtTheCall) {
     rig.SetActive(true);
     EXPECT_TRUE(seen({12, 10, -5}));
 
+    // Handed to another parent, it follows that one and no longer the first.
+    GameObject& cart = GameObject::Create("Cart");
+    target.GetTransform().SetParent(&cart.GetTransform(), ParentMode::KeepWorld);
+    EXPECT_TRUE(seen({12, 11.5F, -5})) << "kept where it was, size and all";
+    cart.GetTransform().SetPosition({0, -20, 0});
+    EXPECT_TRUE(seen({12, -8.5F, -5}));
+    rig.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(seen({12, -8.5F, -5})) << "the old parent no longer carries it";
+    target.GetTransform().SetParent(&rig.GetTransform(), ParentMode::KeepWorld);
+    rig.GetTransform().SetPosition({0, 10, 0});
+    EXPECT_TRUE(seen({12, 1.5F, -5})) << "back under the first, which carries it again";
+    target.GetTransform().SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(seen({12, 10, -5}));
+
     Destroy(rig);
     EXPECT_TRUE(seen({12, 10, -5})) << "a deferred destroy waits for the end of the frame";
     Step();
