@@ -12,6 +12,8 @@
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -35,6 +37,8 @@ protected:
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
         engine::particles::RegisterParticleTypes(types);
+        engine::physics3d::RegisterPhysics3DTypes(types);
+        engine::physics3d::RegisterPhysics3DPointerTypes(types);
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);
