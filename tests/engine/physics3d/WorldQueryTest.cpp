@@ -1,6 +1,7 @@
 // The world's queries: the nearest hit of a ray, layer masks and triggers, sphere overlaps in
 // their fixed order, and colliders moved, switched off or destroyed between queries.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,34 @@ TEST_F(WorldQuery, OverlapSphereListsEachToucherOnceInTheOrderTheyJoined) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.5F)), "A B Touching C");
     EXPECT_EQ(Names(Physics::OverlapSphere({-1, 0.1F, 0}, 0.0F)), "C");
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, -1.0F)), "");
+}
+
+// A pointer that is not there reads as NaN, and a ray built from it must find nothing rather than
+// reach Bullet's tree with NaN bounds.
+TEST_F(WorldQuery, QueriesThatAreNotFiniteFindNothing) {
+    SphereCollider& ball = Ball("Ball", {0, 0, 0}, 1.0F);
+    Box("Box", {0, 0, 5});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        Ray ray;
+    };
+    const std::vector<Row> rows = {
+        {"origin NaN", Ray({nan, nan, nan}, {0, 0, 1})},
+        {"direction NaN", Ray({0, 0, -5}, {nan, 0, 1})},
+        {"origin infinitely far", Ray({0, 0, -inf}, {0, 0, 1})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(World().Raycast(row.ray).has_value());
+        EXPECT_FALSE(ball.Raycast(row.ray).has_value());
+    }
+    EXPECT_TRUE(Physics::OverlapSphere({nan, 0, 0}, 1.0F).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, nan).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, inf).empty());
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0F)), "Ball")
+        << "and the world still works";
 }
 
 TEST_F(WorldQuery, WithoutAWorldOnlyTheCollidersOwnQueriesAnswer) {
