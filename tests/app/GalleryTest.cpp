@@ -23,7 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenTarget.h"
+#include "tests/app/HeadlessRuntime.h"
 
 namespace pim::app {
 namespace {
@@ -32,20 +32,12 @@ class Gallery : public ::testing::Test {
 protected:
     Gallery() {
         AppOptions options;
-        options.Headless = true;
         options.Scene = "gallery";
         options.DataDir = data.Path().string();
-        runtime = GameRuntime::Open(options,
-                                    engine::render::OffscreenTarget::Create(
-                                        GameRuntime::HEADLESS_WIDTH, GameRuntime::HEADLESS_HEIGHT),
-                                    RunMode::Headless, errors);
+        runtime = testing::OpenHeadless(options, errors);
     }
 
-    void StepSeconds(const double seconds) {
-        for (double passed = 0.0; passed < seconds - 1e-9; passed += AppOptions::FRAME_SECONDS) {
-            runtime->Step(AppOptions::FRAME_SECONDS);
-        }
-    }
+    void StepSeconds(const double seconds) { testing::StepSeconds(*runtime, seconds); }
 
     const engine::testing::TempFolder data{"pim-gallery"};
     std::ostringstream errors;
