@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/content/Instantiate.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"
 #include "engine/render/MeshFilter.h"
@@ -112,6 +113,34 @@ TEST_F(ColliderTest, SceneTextSetsEveryColliderField) {
     ASSERT_EQ(bad.Roots.size(), 1U);
     EXPECT_EQ(bad.Roots[0]->GetComponent<CapsuleCollider>()->Direction(), 1);
     EXPECT_GE(WarningCount(), 1U);
+}
+
+// A copy of an object (as templates are copied) has colliders of its own with the original's
+// fields and takes its own place in the world; destroying one leaves the other.
+TEST_F(ColliderTest, ACopiedObjectBringsItsOwnColliders) {
+    const std::vector<Ref<GameObject>> roots = Load(R"(
+        {"name": "Crate", "layer": 2, "components": [{"type": "engine.physics3d.BoxCollider",
+            "Center": [0, 0.5, 0], "Size": [1, 1, 1], "IsTrigger": true}],
+         "children": [{"name": "Lid", "transform": {"position": [0, 1.25, 0]}, "components": [
+            {"type": "engine.physics3d.SphereCollider", "Radius": 0.25}]}]})");
+    ASSERT_EQ(roots.size(), 1U);
+    GameObject& copy = Instantiate(*roots[0], glm::vec3(10, 0, 0), glm::quat(1, 0, 0, 0));
+    const auto* copied = copy.GetComponent<BoxCollider>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, roots[0]->GetComponent<BoxCollider>());
+    EXPECT_EQ(copied->Center(), glm::vec3(0, 0.5F, 0));
+    EXPECT_TRUE(copied->IsTrigger);
+    EXPECT_EQ(World().ColliderCount(), 4U);
+    EXPECT_EQ(Names(Physics::OverlapSphere({10, 0.5F, 0}, 0.1F, 1U << 2)), "Crate");
+    const auto lid = World().Raycast(Ray({10, 10, 0}, {0, -1, 0}));
+    ASSERT_TRUE(lid.has_value());
+    EXPECT_EQ(&lid->Collider->GetGameObject().GetTransform().Root().GetGameObject(), &copy);
+    ExpectNear(lid->Point, {10, 1.5F, 0});
+
+    DestroyImmediate(*roots[0]);
+    EXPECT_EQ(World().ColliderCount(), 2U);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.5F, 0}, 0.1F)), "");
+    EXPECT_EQ(Names(Physics::OverlapSphere({10, 0.5F, 0}, 0.1F)), "Crate");
 }
 
 // A ramp of two triangles (a unit square in the y = 0 plane facing up) and a closed tetrahedron.
