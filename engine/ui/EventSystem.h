@@ -43,9 +43,12 @@ struct PointerSample {
 // Turns pointer samples into pointer events on the user interface (PointerHandlers.h): the
 // topmost raycast target under the pointer is hit (later canvases by SortOrder, then later in
 // draw order: children over parents, later siblings over earlier ones; a scroll view's viewport
-// clips), and each event goes to the nearest receiver above it. Where no canvas graphic is under
+// clips), and each event goes to the nearest receiver above it. World-space canvases lie under
+// the screen's, the nearest first, and are hit where the pointer's ray through their camera meets
+// their plane; a canvas with HitTesting off is never hit. Where no screen canvas graphic is under
 // the pointer, the pointer raycasters (PointerRaycaster.h: the 3D objects cameras show) are
-// asked, and the object they hit is treated the same way. Per sample, in this order:
+// asked, and the object they hit is treated the same way, unless a world-space canvas's graphic
+// is nearer along the ray. Per sample, in this order:
 // exit/enter as the hovered object changes; down (a press); begin drag, drag (movement);
 // up, click (a release that is no drag), end drag, and exit from everything entered (a lifted
 // finger is over nothing).
@@ -146,6 +149,10 @@ private:
     void ExitAll(PointerState& state, const PointerEventData& event);
     PointerEventData MakeEvent(int pointerId, const PointerState& state) const;
     std::vector<GameObject*> Hits(const glm::vec2& screenPoint, bool clipped);
+    // When `hit` lies on a world-space canvas: how far along the pointer's ray its plane is
+    // (world units from the camera's near plane, as a pointer raycaster measures), else nothing.
+    static std::optional<float> WorldCanvasDistance(const GameObject& hit,
+                                                    const glm::vec2& screenPoint);
     bool CanSelect(GameObject& object);
     void Navigate(UiKey key, bool shift);
     void ReleaseKeyPress(bool press);

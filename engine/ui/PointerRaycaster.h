@@ -1,11 +1,12 @@
 #pragma once
 
 // A way for the pointer to reach objects that are not on a canvas: the 3D objects a camera
-// shows. The event system asks every active and enabled raycaster when no canvas graphic is
-// under the pointer, and the object of the nearest hit receives the pointer events, exactly as a
-// widget would (PointerHandlers.h: the first object from it up through its ancestors with a
-// receiver). Raycasters of a higher Priority are asked first, and the first that hits wins; among
-// equal priorities the nearer hit wins.
+// shows. The event system asks every active and enabled raycaster when no screen canvas graphic
+// is under the pointer, and the object of the nearest hit receives the pointer events, exactly as
+// a widget would (PointerHandlers.h: the first object from it up through its ancestors with a
+// receiver), unless a world-space canvas's graphic lies nearer along the ray (both measure from
+// the camera's near plane). Raycasters of a higher Priority are asked first, and the first that
+// hits wins; among equal priorities the nearer hit wins.
 
 #include <optional>
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics3d/pointer/PhysicsRaycaster.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
@@ -143,6 +145,46 @@ TEST_F(PointerIn3D, TheInterfaceCoversTheWorldAndTheMaskFilters) {
     roots[0]->GetComponent<PhysicsRaycaster>()->HitTriggers = true;
     Tap({680, 360});
     EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
+}
+
+// A sign standing in the scene (a world-space canvas, 10 units square around x = y = -3, so
+// pixels 64..784 across and 0..504 up) and the lid: whichever is nearer along the finger's ray
+// takes the tap.
+TEST_F(PointerIn3D, ASignInTheSceneTakesTheTapOnlyWhenItStandsBeforeTheObject) {
+    const std::vector<Ref<GameObject>> sign = Load(R"(
+        {"name": "Sign", "transform": {"position": [-3, -3, -3], "scale": [0.01, 0.01, 0.01]},
+         "components": [
+            {"type": "engine.ui.Canvas", "RenderMode": "WorldSpace", "ScaleFactor": 1},
+            {"type": "engine.ui.RectTransform", "SizeDelta": [1000, 1000]},
+            {"type": "engine.ui.Image"},
+            {"type": "engine.ui.PointerEvents"}]})");
+    ASSERT_EQ(sign.size(), 1U);
+    auto& canvas = *sign[0]->GetComponent<ui::Canvas>();
+    const auto& camera = *roots[0]->GetComponent<render::Camera>();
+    std::vector<std::string> signStory;
+    sign[0]->GetComponent<ui::PointerEvents>()->PointerClick.AddListener(
+        [&](const ui::PointerEventData&) { signStory.push_back("Click"); });
+    const auto look = [&] {
+        // What the drawer tells a world-space canvas every frame.
+        canvas.SetWorldView(camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix(),
+                            {0, 0, 1280, 720});
+    };
+    look();
+    Tap({680, 360});
+    EXPECT_EQ(signStory, std::vector<std::string>{"Click"}) << "in front of the lid";
+    EXPECT_TRUE(story.empty());
+
+    signStory.clear();
+    sign[0]->GetTransform().SetPosition({-3, -3, 3});
+    look();
+    Tap({680, 360});
+    EXPECT_TRUE(signStory.empty()) << "behind the lid";
+    EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
+
+    story.clear();
+    Tap({200, 200});  // beside the lid, the sign behind it is hit
+    EXPECT_EQ(signStory, std::vector<std::string>{"Click"});
+    EXPECT_TRUE(story.empty());
 }
 
 }  // namespace
