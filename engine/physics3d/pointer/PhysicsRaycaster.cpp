@@ -15,8 +15,9 @@ PIM_REFLECT(PhysicsRaycaster, "engine.physics3d.PhysicsRaycaster",
 std::optional<RaycastHit> PhysicsRaycaster::Raycast(const glm::vec2& screenPoint) const {
     const auto* camera = GetGameObject().GetComponent<render::Camera>();
     PhysicsWorld* world = PhysicsWorld::Current();
+    // A camera that draws into a picture shows nothing at the screen's pixels.
     if (camera == nullptr || world == nullptr || !camera->IsActiveAndEnabled() ||
-        !camera->PixelRect().Contains(screenPoint)) {
+        !camera->TargetTexture.empty() || !camera->PixelRect().Contains(screenPoint)) {
         return std::nullopt;
     }
     const Ray ray = camera->ScreenPointToRay(screenPoint);

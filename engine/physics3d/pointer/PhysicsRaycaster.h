@@ -5,7 +5,8 @@
 // (Camera::ScreenPointToRay) into the current 3D world, up to the camera's far clip, against the
 // layers of EventMask that the camera also draws; the nearest collider's object then gets the
 // same pointer events (down, up, click, drag) that widgets get. Cameras of a higher Depth are
-// asked first. Without a camera on its object it finds nothing.
+// asked first. Without a camera on its object, or on one that draws into a picture
+// (TargetTexture), it finds nothing.
 //
 // Content: "engine.physics3d.PhysicsRaycaster" with "EventMask" (a layer mask, default every
 // layer) and "HitTriggers" (default true: trigger colliders catch the pointer too).

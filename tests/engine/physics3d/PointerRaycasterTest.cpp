@@ -145,6 +145,12 @@ TEST_F(PointerIn3D, TheInterfaceCoversTheWorldAndTheMaskFilters) {
     roots[0]->GetComponent<PhysicsRaycaster>()->HitTriggers = true;
     Tap({680, 360});
     EXPECT_EQ(story, (std::vector<std::string>{"Down", "Up", "Click"}));
+
+    // A camera that draws into a picture is not looked through.
+    story.clear();
+    roots[0]->GetComponent<render::Camera>()->TargetTexture = "monitor";
+    Tap({680, 360});
+    EXPECT_TRUE(story.empty());
 }
 
 // A sign standing in the scene (a world-space canvas, 10 units square around x = y = -3, so
