@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -174,6 +175,13 @@ void Collider::BuildShape(const glm::vec3& worldScale) const {
             }
             if (local.Triangles != nullptr) {
                 b.triangles = *local.Triangles;
+            }
+            // An odd number of mirrored axes turns every triangle's winding round; turning it
+            // back keeps the faces' outsides out, where the drawn mesh shows them.
+            if (worldScale.x * worldScale.y * worldScale.z < 0.0F) {
+                for (std::size_t i = 0; i + 2 < b.triangles.size(); i += 3) {
+                    std::swap(b.triangles[i + 1], b.triangles[i + 2]);
+                }
             }
             if (b.vertices.empty()) {
                 b.kind = Kind::Empty;

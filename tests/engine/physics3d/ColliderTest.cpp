@@ -188,6 +188,35 @@ TEST_F(ColliderTest, MeshCollidersTakeTheirObjectsMesh) {
     ExpectNear(gem.GetBounds().Max(), {11, 1, 1});
 }
 
+// A mirrored object (an odd number of negative scale axes) turns its triangles inside out; the
+// collider keeps their outsides facing out, as the drawn mesh still shows them.
+TEST_F(ColliderTest, AMirroredMeshIsStillHitFromOutside) {
+    const std::vector<Ref<GameObject>> roots = Load(MESHES);
+    ASSERT_EQ(roots.size(), 2U);
+    struct Row {
+        const char* name;
+        glm::vec3 scale;
+    };
+    const std::vector<Row> rows = {
+        {"mirrored in x", {-1, 1, 1}},
+        {"mirrored in x and z", {-1, 1, -1}},
+        {"mirrored in all three", {-2, -2, -2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        roots[0]->GetTransform().SetLocalScale(row.scale);
+        const float up = row.scale.y > 0.0F ? 1.0F : -1.0F;  // where the floor's top now faces
+        const auto hit = World().Raycast(Ray({0.5F, 5 * up, 0.5F}, {0, -up, 0}));
+        ASSERT_TRUE(hit.has_value());
+        ExpectNear(hit->Normal, {0, up, 0});
+        EXPECT_FALSE(World().Raycast(Ray({0.5F, -5 * up, 0.5F}, {0, up, 0})).has_value());
+
+        roots[1]->GetTransform().SetLocalScale(row.scale);
+        const glm::vec3 inside = glm::vec3(10, 0, 0) + glm::vec3(0.1F) * row.scale;
+        ExpectNear(roots[1]->GetComponent<MeshCollider>()->ClosestPoint(inside), inside);
+    }
+}
+
 TEST_F(ColliderTest, AMeshColliderWithoutAUsableMeshIsEmptyAndSaysSo) {
     const SceneLoadResult result = LoadSceneFromText(
         R"({"objects": [
