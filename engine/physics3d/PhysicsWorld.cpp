@@ -126,6 +126,10 @@ void PhysicsWorld::Add(Collider& collider) {
     if (body.world == this) {
         return;
     }
+    // A Bullet object lives in one world at a time: a newer world takes it from the older one.
+    if (body.world != nullptr) {
+        body.world->Remove(collider);
+    }
     collider.Sync();
     body.world = this;
     body.serial = nextSerial++;

@@ -2,9 +2,10 @@
 
 // The 3D physics world over Bullet: the colliders of the loaded scenes and the queries on them.
 //
-// At most one exists at a time (Current). It adds itself to the engine's systems when made and
-// removes itself when destroyed; colliders that are enabled on active objects join it, whether
-// they were enabled before it was made or after. Without a world the queries of Physics.h find
+// One is current at a time (Current): the last one made, until it is destroyed. It adds itself to
+// the engine's systems when made and removes itself when destroyed; colliders that are enabled on
+// active objects join it, whether they were enabled before it was made or after (a collider in
+// an older world moves over). Without a world the queries of Physics.h find
 // nothing; a collider's own Raycast, Bounds and ClosestPoint still answer.
 //
 // Queries see the scene as it is at the call: every collider whose object (or an ancestor) moved

@@ -271,6 +271,18 @@ TEST_F(WorldQuery, WithoutAWorldOnlyTheCollidersOwnQueriesAnswer) {
     EXPECT_EQ(World().ColliderCount(), 2U);
     EXPECT_EQ(early.World(), &World());
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 5.0F)), "Early WhileNone");
+
+    {
+        // A second world made beside it takes the colliders over while it lives.
+        PhysicsWorld second(GetEngine());
+        EXPECT_EQ(PhysicsWorld::Current(), &second);
+        EXPECT_EQ(second.ColliderCount(), 2U);
+        EXPECT_EQ(World().ColliderCount(), 0U);
+        EXPECT_EQ(early.World(), &second);
+        EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 5.0F)), "Early WhileNone");
+    }
+    EXPECT_EQ(early.World(), nullptr);
+    EXPECT_TRUE(early.Raycast(ray).has_value()) << "still answers on its own";
 }
 
 }  // namespace
