@@ -3,6 +3,7 @@
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
@@ -26,6 +28,7 @@ void RegisterAllTypes() {
     engine::physics3d::RegisterPhysics3DTypes(types);
     engine::physics3d::RegisterPhysics3DPointerTypes(types);
     engine::particles::RegisterParticleTypes(types);
+    engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);
@@ -34,6 +37,7 @@ void RegisterAllTypes() {
     Pim::Levels::RegisterLevelsTypes(types);
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
+    Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

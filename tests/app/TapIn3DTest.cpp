@@ -21,7 +21,7 @@
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/input/DragCharacter.h"
-#include "tests/app/HeadlessRuntime.h"
+#include "tests/app/HeadlessSceneFixture.h"
 
 namespace pim::app {
 namespace {
@@ -45,20 +45,20 @@ constexpr const char* SCENE = R"({"objects": [
      {"type": "Pim.Inputs.DragCharacter", "Radius": 50, "Character": {"ref": "Robot"}}]}
 ]})";
 
-class TapIn3D : public ::testing::Test {
-protected:
-    TapIn3D() {
+// The scene in a content folder of its own, written before the runtime opens it.
+struct TapContent {
+    TapContent() {
         const auto scene = folder.Path() / "content" / "scenes" / "taps.scene.json";
         std::filesystem::create_directories(scene.parent_path());
         std::ofstream(scene) << SCENE;
-        AppOptions options;
-        options.ContentDir = (folder.Path() / "content").string();
-        options.Scene = "taps";
-        options.DataDir = (folder.Path() / "data").string();
-        runtime = testing::OpenHeadless(options, errors);
     }
+    const engine::testing::TempFolder folder{"pim-tap-3d"};
+};
 
-    void StepSeconds(const double seconds) { testing::StepSeconds(*runtime, seconds); }
+class TapIn3D : public TapContent, public testing::HeadlessSceneFixture {
+protected:
+    TapIn3D() : HeadlessSceneFixture("taps", (folder.Path() / "content").string()) {}
+
     // Where the camera shows a world point, in pixels.
     static glm::vec2 OnScreen(const glm::vec3& world) {
         return glm::vec2(engine::render::Camera::Main()->WorldToScreenPoint(world));
@@ -72,9 +72,6 @@ protected:
         return "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
     }
 
-    const engine::testing::TempFolder folder{"pim-tap-3d"};
-    std::ostringstream errors;
-    std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::input::InputScriptPlayer> player;
 };
 
