@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/ExpectNear.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/CapsuleCollider.h"
 #include "engine/physics3d/Physics3DTypes.h"
@@ -23,12 +24,7 @@
 
 namespace engine::physics3d::testing {
 
-inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected,
-                       const float tolerance = 1e-3F) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::testing::ExpectNear;
 
 // A headless engine with a 3D world, and helpers that put colliders into it.
 class Physics3DFixture : public engine::testing::EngineFixture {
