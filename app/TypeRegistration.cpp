@@ -4,6 +4,8 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics2d/Physics2DTypes.h"
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
@@ -23,6 +25,8 @@ void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
+    engine::physics3d::RegisterPhysics3DTypes(types);
+    engine::physics3d::RegisterPhysics3DPointerTypes(types);
     engine::particles::RegisterParticleTypes(types);
     engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);
