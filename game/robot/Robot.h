@@ -35,7 +35,9 @@ public:
     // profile. Meant for a complete model.
     void Save();
     // Switch the robot's behaviour on or off: its sound-group event component's play switch
-    // (the first among its objects) and IsEnabled.
+    // (the first among its objects) and IsEnabled. Characters without an AI have no interrupts
+    // to activate; a robot's AI joins here, through its enable and disable interrupts, once
+    // characters carry one.
     void EnableRobot();
     void DisableRobot();
 

@@ -119,11 +119,22 @@ RobotPart* RobotModel::LoadPart(std::string_view partId, const engine::Color& co
 
 RobotPart* RobotModel::LoadSavedPart(PartType type, std::string_view partId,
                                      const engine::Color& color) {
-    RobotPart* part = LoadPart(partId, color);
-    if (part == nullptr && !Utils::StringExtensions::IsEmpty(partId) && GetPart(type) == nullptr) {
+    RobotPart* part = RobotPart::LoadRobotPart(partId);
+    // A saved slot naming a part of another type (content changed, or a damaged profile) would
+    // otherwise land in the other part's slot and be saved there: it stays out and is kept.
+    if (part != nullptr && part->Type != type) {
+        Warning("The saved part " + part->PartId() + " does not fit the slot it was saved in");
+        engine::Destroy(part->GetGameObject());
+        part = nullptr;
+    }
+    if (part != nullptr) {
+        part->Color = color;
+        return SetPart(part);
+    }
+    if (!Utils::StringExtensions::IsEmpty(partId) && GetPart(type) == nullptr) {
         keptIds[Slot(type)] = SavedSlot{std::string(partId), color};
     }
-    return part;
+    return nullptr;
 }
 
 void RobotModel::AnimateSetPart(RobotPart* part, const CurveAndDuration& animation,

@@ -12,6 +12,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/testing/EngineFixture.h"
@@ -23,6 +24,7 @@
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersTypes.h"
+#include "tests/game/robot/SceneTrigger.h"
 
 namespace Pim::Robots::testing {
 
@@ -35,6 +37,7 @@ protected:
         Audio::RegisterAudioTypes(types);
         Users::RegisterUsersTypes(types);
         RegisterRobotTypes(types);
+        types.Register<SceneTrigger>();
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});
     }
@@ -68,6 +71,13 @@ public:
             }
         }
         return found;
+    }
+
+    // Fires the scene trigger named `name`.
+    static void Fire(const std::string& name) {
+        engine::GameObject* trigger = engine::FindByName(name, engine::IncludeInactive::Yes);
+        ASSERT_NE(trigger, nullptr) << name;
+        trigger->GetComponent<SceneTrigger>()->Fire();
     }
 
     std::unique_ptr<engine::Content> content;

@@ -245,5 +245,42 @@ TEST_F(RobotModels, ModelBoundsCoverAllItsParts) {
     EXPECT_NEAR(bounds.Min().y, -1.12F, 1e-5F);
 }
 
+// A damaged or outdated profile names, in one slot, something that is not a part of that slot:
+// the slot stays empty, nothing lands in another slot, and saving gives the entry back as read.
+TEST_F(RobotModels, ASavedSlotNamingSomethingElseStaysEmptyAndIsKept) {
+    AddTemplate("plain_crate", R"({"name": "plain_crate"})");
+    struct Row {
+        const char* name;
+        Blueprint saved;
+        const char* slots;
+    };
+    const engine::Color pink(1.0F, 0.4F, 0.7F);
+    const std::vector<Row> rows{
+        {"legs saved as the head",
+         {"mekko_robot2_legs", "mekko_robot1_body", "", pink, pink, engine::Color::White()},
+         "-/mekko_robot1_body/-"},
+        {"a template that is no part",
+         {"mekko_robot1_head", "plain_crate", "mekko_robot1_legs", pink, pink, pink},
+         "mekko_robot1_head/-/mekko_robot1_legs"},
+        {"a head in every slot",
+         {"mekko_robot3_head", "mekko_robot3_head", "mekko_robot3_head", pink, pink, pink},
+         "mekko_robot3_head/-/-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RobotModel& model = LoadRig();
+        Users::User& user = Users::UserData::CurrentUser();
+        user.BuiltRobots = {row.saved};
+        model.LoadSavedRobot(0);
+        Step();
+        EXPECT_EQ(Slots(model), row.slots);
+        model.SaveRobot(0);
+        EXPECT_EQ(user.BuiltRobots[0], row.saved);
+        engine::DestroyImmediate(*robot);
+    }
+    EXPECT_EQ(engine::FindByName("plain_crate", engine::IncludeInactive::Yes), nullptr);
+    EXPECT_EQ(engine::FindByName("mekko_robot2_legs", engine::IncludeInactive::Yes), nullptr);
+}
+
 }  // namespace
 }  // namespace Pim::Robots::testing
