@@ -26,6 +26,8 @@ class IRobotAnimation {
 public:
     // Weight 1 for `layer`, 0 for the other mood layers.
     virtual void SetLayer(int layer) = 0;
+    // Settles into the standing pose, as a robot shown in a box stands.
+    virtual void Stationary() {}
 
 protected:
     ~IRobotAnimation() = default;

@@ -65,13 +65,27 @@ RobotPart* RobotModel::GetPart(PartType type) const {
     if (bone == nullptr) {
         return nullptr;
     }
-    for (RobotPart* part : bone->GetGameObject().GetComponentsInChildren<RobotPart>()) {
+    // A model in a box out of view is switched off with its box, yet it still holds its robot:
+    // only objects switched off inside the model hide a part, or a hidden box would save empty.
+    for (RobotPart* part :
+         bone->GetGameObject().GetComponentsInChildren<RobotPart>(engine::IncludeInactive::Yes)) {
         // A removed part lingers until the end of the frame; it no longer fills the slot.
-        if (part->Type == type && !part->GetGameObject().IsDestroyScheduled()) {
+        if (part->Type == type && !part->GetGameObject().IsDestroyScheduled() &&
+            ActiveWithinModel(part->GetTransform())) {
             return part;
         }
     }
     return nullptr;
+}
+
+bool RobotModel::ActiveWithinModel(const engine::Transform& object) const {
+    for (const engine::Transform* at = &object; at != nullptr && at != &GetTransform();
+         at = at->Parent()) {
+        if (!at->GetGameObject().ActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RobotModel::IsComplete() const {

@@ -38,8 +38,9 @@ public:
 
     // Body: MidBone; Legs: BottomBone; anything else: TopBone. Null when the bone is not set.
     engine::Transform* GetBone(PartType type) const;
-    // The first RobotPart of that type, in scene order, among the active objects of the slot's
-    // bone and below it; parts already being destroyed do not count.
+    // The first RobotPart of that type, in scene order, among the objects of the slot's bone and
+    // below it that are switched on within the model (a model hidden with its box keeps its
+    // parts); parts already being destroyed do not count.
     RobotPart* GetPart(PartType type) const;
     // Head, body and legs present.
     bool IsComplete() const;
@@ -102,6 +103,9 @@ public:
 
 private:
     static std::size_t Slot(PartType type);
+    // Whether `object` and its ancestors up to the model are switched on; the model's own
+    // switch and those above it do not count.
+    bool ActiveWithinModel(const engine::Transform& object) const;
     void ApplyMood(const RobotPart& part);
 
     bool generatedBounds = false;

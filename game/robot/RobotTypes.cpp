@@ -2,8 +2,12 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/robot/Robot.h"
+#include "game/robot/RobotBox.h"
+#include "game/robot/RobotBoxMenu.h"
+#include "game/robot/RobotDisplay.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotPart.h"
+#include "game/robot/RobotRotator.h"
 
 namespace Pim::Robots {
 
@@ -19,7 +23,8 @@ void RegisterRobotTypes(engine::TypeRegistry& types) {
                                     {"Angry", RobotLayer::Angry},
                                     {"Scared", RobotLayer::Scared},
                                     {"Tired", RobotLayer::Tired}});
-    types.Register<RobotPart, RobotModel, Robot>();
+    types.Register<RobotPart, RobotModel, Robot, RobotBox, RobotRotator, RobotBoxMenu,
+                   RobotDisplayBox, RobotDisplay>();
 }
 
 }  // namespace Pim::Robots

@@ -183,6 +183,15 @@ def models():
     box(head, (0.7, 0.25, 0.05), (0.0, 0.1, -0.425))
     made.append(head)
     made.extend(robot_parts())
+
+    # A robot box: open at the front (-z), its floor's top at y = -1.2.
+    crate = Model("robot_box")
+    crate.part("Walls")
+    box(crate, (2.4, 0.1, 2.0), (0.0, -1.25, 0.0))
+    box(crate, (2.4, 2.6, 0.1), (0.0, 0.05, 0.95))
+    for side in (-1, 1):
+        box(crate, (0.1, 2.6, 2.0), (side * 1.15, 0.05, 0.0))
+    made.append(crate)
     return made
 
 
