@@ -37,7 +37,7 @@ protected:
         Audio::RegisterAudioTypes(types);
         Users::RegisterUsersTypes(types);
         RegisterRobotTypes(types);
-        types.Register<SceneTrigger>();
+        types.Register<SceneTrigger, CallCounter>();
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});
     }

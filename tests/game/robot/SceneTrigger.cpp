@@ -7,6 +7,9 @@ namespace Pim::Robots::testing {
 PIM_REFLECT(SceneTrigger, "Test.SceneTrigger",
             .Base<Utils::CustomComponent>().Field("OnFire", &SceneTrigger::OnFire));
 
+PIM_REFLECT(CallCounter, "Test.CallCounter",
+            .Base<Utils::CustomComponent>().Method("Call", &CallCounter::Call));
+
 std::string TriggerObject(const std::string& name, const std::string& target,
                           const std::string& component, const std::string& method,
                           const std::string& argument) {

@@ -15,6 +15,14 @@ public:
     PIM_REFLECTABLE(SceneTrigger);
 };
 
+// Test.CallCounter: counts the calls scene events make of "Call".
+class CallCounter : public Utils::CustomComponent {
+public:
+    int Calls = 0;
+    void Call() { ++Calls; }
+    PIM_REFLECTABLE(CallCounter);
+};
+
 // Scene text of a trigger named `name` that calls `method` of `component` on the object at
 // `target`, with an optional constant argument (JSON text).
 std::string TriggerObject(const std::string& name, const std::string& target,
