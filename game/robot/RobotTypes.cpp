@@ -8,6 +8,7 @@
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotPart.h"
 #include "game/robot/RobotRotator.h"
+#include "game/robot/ScrollingRoller.h"
 
 namespace Pim::Robots {
 
@@ -24,7 +25,7 @@ void RegisterRobotTypes(engine::TypeRegistry& types) {
                                     {"Scared", RobotLayer::Scared},
                                     {"Tired", RobotLayer::Tired}});
     types.Register<RobotPart, RobotModel, Robot, RobotBox, RobotRotator, RobotBoxMenu,
-                   RobotDisplayBox, RobotDisplay>();
+                   RobotDisplayBox, RobotDisplay, ScrollingRoller, RollerShelfModel>();
 }
 
 }  // namespace Pim::Robots

@@ -235,8 +235,8 @@ def robot_parts():
          lambda m: cylinder(m, 0.42, 0.8, "y"),
          lambda m: cylinder(m, 0.44, 0.1, "y", 24, (0.0, 0.35, 0.0)))
     part("robot2_legs",
-         lambda m: cylinder(m, 0.35, 0.3, "z", 24, (0.0, -0.4, 0.0)),
-         lambda m: (cylinder(m, 0.12, 0.36, "z", 12, (0.0, -0.4, 0.0)),
+         lambda m: cylinder(m, 0.3, 0.3, "z", 24, (0.0, -0.32, 0.0)),
+         lambda m: (cylinder(m, 0.12, 0.36, "z", 12, (0.0, -0.32, 0.0)),
                     box(m, (0.16, 0.1, 0.2), (0.0, -0.05, 0.0))))
 
     # Robot 3: a wide head with round eyes, a tall body with buttons, block legs.

@@ -54,7 +54,13 @@ public:
             text, GetEngine().Scenes().ActiveScene(),
             engine::SceneLoadOptions{"scenes/workshop.scene.json", &content->Catalogue()});
         EXPECT_TRUE(result.Parsed);
-        EXPECT_EQ(result.WarningCount, 0U);
+        if (result.WarningCount != 0U) {
+            std::string said;
+            for (const std::string& message : Messages(engine::LogLevel::Warning)) {
+                said += "\n  " + message;
+            }
+            ADD_FAILURE() << "the scene loaded with warnings:" << said;
+        }
         return result.Roots;
     }
     // Adds a template of the test's own, as if it were a file of the content.
