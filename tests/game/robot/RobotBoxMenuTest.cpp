@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/audio/PlaySoundClip.h"
+#include "game/audio/PlaySoundGroupEvent.h"
 #include "game/robot/RobotBoxMenu.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotRotator.h"
@@ -91,6 +92,10 @@ protected:
         }
         return text;
     }
+    static PlaySoundGroupEvent& BoxSounds(const RobotBoxMenu& menu, int box) {
+        return *menu.BoxAt(box)->GetGameObject().GetComponentInChildren<PlaySoundGroupEvent>(
+            engine::IncludeInactive::Yes);
+    }
     static Audio::SoundClip& Clip(const char* name) {
         return engine::FindByName(name)->GetComponent<Audio::PlaySoundClip>()->Clip;
     }
@@ -112,8 +117,10 @@ TEST_F(RobotBoxes, ANewProfileStartsOnAnEmptyFirstBoxAndSlidesOnceItIsComplete) 
     EXPECT_EQ(menu.CurrentBox(), 0);
     EXPECT_EQ(menu.LastCompleteModel(), -1);
     EXPECT_EQ(Shown(menu), "-----");
+    EXPECT_FALSE(BoxSounds(menu, 0).PlaySounds);
     Fire("ShowButton");
     EXPECT_EQ(Shown(menu), "0----");
+    EXPECT_TRUE(BoxSounds(menu, 0).PlaySounds);
     for (int i = 1; i < 5; ++i) {
         EXPECT_NEAR(menu.BoxAt(i)->GetTransform().LocalPosition().x -
                         menu.BoxAt(i - 1)->GetTransform().LocalPosition().x,
@@ -126,6 +133,7 @@ TEST_F(RobotBoxes, ANewProfileStartsOnAnEmptyFirstBoxAndSlidesOnceItIsComplete) 
     for (const char* part : {"mekko_robot1_head", "mekko_robot1_body", "mekko_robot1_legs"}) {
         first.LoadPart(part, engine::Color::White());
     }
+    menu.ModelAt(1)->LoadPart("mekko_robot2_head", engine::Color::White());
     EXPECT_EQ(Press("NextBoxButton"), "next");
     EXPECT_TRUE(menu.Scrolling());
     EXPECT_EQ(menu.CurrentBox(), 1);
@@ -141,6 +149,14 @@ TEST_F(RobotBoxes, ANewProfileStartsOnAnEmptyFirstBoxAndSlidesOnceItIsComplete) 
     EXPECT_NEAR(boxes.LocalPosition().x, -2.4F, 1e-4F);
     const auto* rotator = engine::FindByName("Rotator")->GetComponent<RobotRotator>();
     EXPECT_TRUE(rotator->InputEnabled());
+
+    // The robot in front hums, the one left behind is quiet, and so is its box.
+    const RobotPart* legs = first.GetPart(RobotPart::PartType::Legs);
+    const RobotPart* secondHead = menu.CurrentModel()->GetPart(RobotPart::PartType::Head);
+    ASSERT_NE(secondHead, nullptr);
+    EXPECT_TRUE(secondHead->SoundContainer->ActiveSelf());
+    EXPECT_FALSE(legs->SoundContainer->ActiveSelf());
+    EXPECT_TRUE(BoxSounds(menu, 1).PlaySounds);
 
     EXPECT_EQ(Press("PrevBoxButton"), "previous");
     for (int frame = 0; frame < 5; ++frame) {
