@@ -3,6 +3,7 @@
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
     engine::particles::RegisterParticleTypes(types);
+    engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);
