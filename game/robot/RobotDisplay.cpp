@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/framework/StringExtensions.h"
@@ -67,6 +68,12 @@ void RobotDisplayBox::ReleaseRobot() {
     OnRobotReleased.Invoke();
     if (auto* display = GetGameObject().GetComponentInParent<RobotDisplay>()) {
         display->RobotReleased();
+    }
+}
+
+void RobotDisplayBox::OnTriggerEnter2D(engine::physics2d::Collider2D& other) {
+    if (other.AttachedBody() != nullptr) {
+        ReleaseRobot();
     }
 }
 

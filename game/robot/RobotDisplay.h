@@ -3,11 +3,11 @@
 // (head, body and legs all named), one a box, in saved order, until the boxes run out; a saved
 // robot with a gap takes no box.
 //
-// RobotDisplayBox: one display box. When a character reaches it (ReleaseRobot, the box's trigger
-// calls it) the first time, its robot flies away: the robot's animation component stops, the
-// box's animator fires FlyawayTrigger, the box's OnRobotReleased runs, and the display among the
-// box's ancestors hears of it. The display runs its OnRobotReleased each time, and
-// OnFinalRobotReleased when the last robot it showed has gone.
+// RobotDisplayBox: one display box. When a character reaches it (a 2D body enters the box's
+// trigger collider, or a scene event calls ReleaseRobot) the first time, its robot flies away: the
+// robot's animation component stops, the box's animator fires FlyawayTrigger, the box's
+// OnRobotReleased runs, and the display among the box's ancestors hears of it. The display runs its
+// OnRobotReleased each time, and OnFinalRobotReleased when the last robot it showed has gone.
 
 #include <string>
 #include <vector>
@@ -40,6 +40,10 @@ public:
     bool Activated() const { return activated; }
 
     PIM_REFLECTABLE(RobotDisplayBox);
+
+protected:
+    // A body (a character) entering the box's trigger collider reaches the box.
+    void OnTriggerEnter2D(engine::physics2d::Collider2D& other) override;
 
 private:
     engine::Ref<RobotModel> model;

@@ -5,6 +5,9 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics2d/Physics2DTypes.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/robot/RobotDisplay.h"
 #include "game/robot/RobotModel.h"
 #include "game/users/UserData.h"
@@ -104,6 +107,45 @@ TEST_F(RobotDisplays, AnEmptyBoxReleasesNothing) {
     EXPECT_EQ(Calls("Released"), 0);
     Fire("ReachBox0");
     EXPECT_EQ(Calls("Finale"), 1);
+}
+
+// The finale as a child plays it: a character falls into a display box's trigger and the robot
+// flies away, once; a fixed collider that the box touches reaches nothing.
+TEST_F(RobotDisplays, ACharacterFallingIntoTheBoxReleasesItsRobot) {
+    engine::physics2d::RegisterPhysics2DTypes(engine::TypeRegistry::Instance());
+    engine::physics2d::PhysicsWorld2D world(GetEngine());
+    Users::UserData::CurrentUser().BuiltRobots = {Robot("3")};
+    LoadScene(R"({"objects": [
+      {"name": "Released", "components": [{"type": "Test.CallCounter"}]},
+      {"name": "Display", "components": [{"type": "Pim.RobotDisplay", "ModelPrefab": "RobotModel",
+         "RobotContainers": [{"ref": "Display/Box:Pim.RobotDisplayBox"}],
+         "OnFinalRobotReleased": [{"Target": {"ref": "Released"},
+                                   "Component": "Test.CallCounter", "Method": "Call"}]}],
+       "children": [{"name": "Box", "components": [
+         {"type": "Pim.RobotDisplayBox"},
+         {"type": "engine.physics2d.BoxCollider2D", "Size": [2, 2], "IsTrigger": true}]}]},
+      {"name": "Shelf", "transform": {"position": [0, 0.9]}, "components": [
+         {"type": "engine.physics2d.BoxCollider2D", "Size": [4, 0.2]}]},
+      {"name": "Character", "transform": {"position": [3, 4]}, "components": [
+         {"type": "engine.physics2d.Body2D"},
+         {"type": "engine.physics2d.CircleCollider2D", "Radius": 0.3}]}]})");
+    Step();
+    auto* box = engine::FindByName("Box")->GetComponent<RobotDisplayBox>();
+    ASSERT_NE(box->Model(), nullptr);
+    EXPECT_FALSE(box->Activated());
+
+    // Beside the box it falls past, and the shelf lying across the box reaches nothing; put into
+    // the box, it is heard within a second.
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+    }
+    EXPECT_FALSE(box->Activated());
+    engine::FindByName("Character")->GetTransform().SetPosition(glm::vec3(0.0F, -0.3F, 0.0F));
+    for (int frame = 0; frame < 4 && !box->Activated(); ++frame) {
+        Step();
+    }
+    EXPECT_TRUE(box->Activated());
+    EXPECT_EQ(Calls("Released"), 1);
 }
 
 }  // namespace
