@@ -180,17 +180,17 @@ void RobotBoxMenu::SetCurrentBox(int box, bool animate) {
     ShowNeighbours(1);
     currentBox = box;
     const glm::vec3 target(-boxWidth * static_cast<float>(box), 0.0F, 0.0F);
-    engine::Transform* boxes = container.Get();
-    if (boxes == nullptr) {
+    engine::Transform* row = container.Get();
+    if (row == nullptr) {
         return;
     }
     if (animate) {
         scrolling = true;
-        slide = StartRoutine(Utils::AnimationExtensions::AnimateLocalPosition(
-            *boxes, target, &BoxSwitchingAnimation, [this] { FinishSlide(); }));
+        StartRoutine(Utils::AnimationExtensions::AnimateLocalPosition(
+            *row, target, &BoxSwitchingAnimation, [this] { FinishSlide(); }));
         return;
     }
-    boxes->SetLocalPosition(target);
+    row->SetLocalPosition(target);
     ShowNeighbours(-1);
 }
 

@@ -86,7 +86,6 @@ private:
     std::vector<engine::Ref<RobotModel>> models;
     int currentBox = 0;
     bool scrolling = false;
-    engine::RoutineHandle slide;
 };
 
 }  // namespace Pim
