@@ -138,6 +138,7 @@ RobotPart* RobotModel::LoadSavedPart(PartType type, std::string_view partId,
     // otherwise land in the other part's slot and be saved there: it stays out and is kept.
     if (part != nullptr && part->Type != type) {
         Warning("The saved part " + part->PartId() + " does not fit the slot it was saved in");
+        part->GetGameObject().SetActive(false);
         engine::Destroy(part->GetGameObject());
         part = nullptr;
     }
