@@ -245,14 +245,7 @@ Users::User::RobotBlueprint RobotModel::ToBlueprint() const {
     const SavedSlot head = SlotForSaving(PartType::Head);
     const SavedSlot body = SlotForSaving(PartType::Body);
     const SavedSlot legs = SlotForSaving(PartType::Legs);
-    Users::User::RobotBlueprint blueprint;
-    blueprint.Head = head.Id;
-    blueprint.Body = body.Id;
-    blueprint.Legs = legs.Id;
-    blueprint.HeadColor = head.Color;
-    blueprint.BodyColor = body.Color;
-    blueprint.LegsColor = legs.Color;
-    return blueprint;
+    return {head.Id, body.Id, legs.Id, head.Color, body.Color, legs.Color};
 }
 
 void RobotModel::LoadSavedRobot(int index) {
