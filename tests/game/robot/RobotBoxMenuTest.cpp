@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/robot/RobotBoxMenu.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotRotator.h"
+#include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "tests/game/robot/RobotFixture.h"
 
@@ -224,6 +226,36 @@ TEST_F(RobotBoxes, SavingWritesEveryBoxIntoTheProfile) {
     EXPECT_EQ(user.LastOpenRobotBox, 0);
     EXPECT_NE(Users::UserData::Backend().Get("User " + user.Id).find("\"LastOpenRobotBox\":0"),
               std::string::npos);
+}
+
+// A robot built and saved in the workshop is in its box after a restart: the store's entries,
+// read afresh by a new run, rebuild the same parts in the same paint.
+TEST_F(RobotBoxes, ASavedRobotIsInItsBoxAfterARestart) {
+    RobotBoxMenu& before = LoadMenu();
+    Fire("ShowButton");
+    const engine::Color mint(0.5F, 1.0F, 0.75F);
+    before.CurrentModel()->LoadPart("mekko_robot4_head", mint);
+    before.CurrentModel()->LoadPart("mekko_robot3_body", engine::Color::Yellow());
+    Fire("SaveRobotsButton");
+    const Users::User& user = Users::UserData::CurrentUser();
+    auto restarted = std::make_unique<Users::DictionaryBackend>();
+    for (const std::string key :
+         {std::string("UserList"), std::string("CurrentUser"), "User " + user.Id}) {
+        restarted->Set(key, Users::UserData::Backend().Get(key));
+    }
+    for (const engine::Ref<engine::GameObject>& root : roots) {
+        engine::DestroyImmediate(*root);
+    }
+    Users::UserData::SetBackend(std::move(restarted));
+
+    RobotBoxMenu& after = LoadMenu();
+    Fire("ShowButton");
+    const RobotModel& model = *after.CurrentModel();
+    ASSERT_NE(model.GetPart(RobotPart::PartType::Head), nullptr);
+    EXPECT_EQ(model.GetPart(RobotPart::PartType::Head)->PartId(), "mekko_robot4_head");
+    EXPECT_EQ(model.GetPart(RobotPart::PartType::Head)->Color, mint);
+    EXPECT_EQ(model.GetPart(RobotPart::PartType::Body)->Color, engine::Color::Yellow());
+    EXPECT_EQ(model.GetPart(RobotPart::PartType::Legs), nullptr);
 }
 
 // The build manager brings a model back into the box in front: the box's own model goes, the new
