@@ -14,7 +14,11 @@ engine::Bounds GenerateLocalBounds(const engine::Transform& root) {
     engine::Bounds bounds;
     bool first = true;
     for (const engine::render::MeshFilter* holder :
-         root.GetGameObject().GetComponentsInChildren<engine::render::MeshFilter>()) {
+         root.GetGameObject().GetComponentsInChildren<engine::render::MeshFilter>(
+             engine::IncludeInactive::Yes)) {
+        if (!ActiveWithin(holder->GetTransform(), root)) {
+            continue;
+        }
         const glm::mat4 toRoot = worldToRoot * holder->GetTransform().LocalToWorldMatrix();
         for (const glm::vec3& vertex : holder->Vertices()) {
             const glm::vec3 mapped = glm::vec3(toRoot * glm::vec4(vertex, 1.0F));
@@ -27,6 +31,15 @@ engine::Bounds GenerateLocalBounds(const engine::Transform& root) {
         }
     }
     return bounds;
+}
+
+bool ActiveWithin(const engine::Transform& object, const engine::Transform& root) {
+    for (const engine::Transform* at = &object; at != nullptr && at != &root; at = at->Parent()) {
+        if (!at->GetGameObject().ActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Pim

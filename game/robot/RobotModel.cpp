@@ -71,21 +71,11 @@ RobotPart* RobotModel::GetPart(PartType type) const {
          bone->GetGameObject().GetComponentsInChildren<RobotPart>(engine::IncludeInactive::Yes)) {
         // A removed part lingers until the end of the frame; it no longer fills the slot.
         if (part->Type == type && !part->GetGameObject().IsDestroyScheduled() &&
-            ActiveWithinModel(part->GetTransform())) {
+            ActiveWithin(part->GetTransform(), GetTransform())) {
             return part;
         }
     }
     return nullptr;
-}
-
-bool RobotModel::ActiveWithinModel(const engine::Transform& object) const {
-    for (const engine::Transform* at = &object; at != nullptr && at != &GetTransform();
-         at = at->Parent()) {
-        if (!at->GetGameObject().ActiveSelf()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool RobotModel::IsComplete() const {

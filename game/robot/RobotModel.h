@@ -103,9 +103,6 @@ public:
 
 private:
     static std::size_t Slot(PartType type);
-    // Whether `object` and its ancestors up to the model are switched on; the model's own
-    // switch and those above it do not count.
-    bool ActiveWithinModel(const engine::Transform& object) const;
     void ApplyMood(const RobotPart& part);
 
     bool generatedBounds = false;

@@ -12,6 +12,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/framework/CustomComponent.h"
+#include "game/robot/LocalBounds.h"
 #include "game/robot/RobotAnimationLayer.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotPart.h"
@@ -243,6 +244,15 @@ TEST_F(RobotModels, ModelBoundsCoverAllItsParts) {
     // The head stands 0.6 m on the top bone; the feet reach 0.62 m below the bottom one.
     EXPECT_NEAR(bounds.Max().y, 1.1F, 1e-5F);
     EXPECT_NEAR(bounds.Min().y, -1.12F, 1e-5F);
+
+    // Hidden with its box, the model measures the same; a part switched off inside it does not
+    // count.
+    robot->SetActive(false);
+    const engine::Bounds hidden = GenerateLocalBounds(model.GetTransform());
+    EXPECT_EQ(hidden.Min(), bounds.Min());
+    EXPECT_EQ(hidden.Max(), bounds.Max());
+    model.GetPart(PartType::Legs)->GetGameObject().SetActive(false);
+    EXPECT_NEAR(GenerateLocalBounds(model.GetTransform()).Min().y, 0.5F, 1e-5F);
 }
 
 // A damaged or outdated profile names, in one slot, something that is not a part of that slot:
