@@ -9,6 +9,7 @@
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
     Pim::Robots::RegisterRobotTypes(types);
+    Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -11,13 +11,10 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/GameRuntime.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/testing/TempFolder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -25,13 +22,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenTarget.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiDrawCommand.h"
+#include "tests/app/HeadlessSceneFixture.h"
 
 namespace pim::app {
 namespace {
@@ -47,24 +44,9 @@ engine::GameObject* ByPath(const std::string& path) {
     return found != nullptr ? &found->GetGameObject() : nullptr;
 }
 
-class Gallery : public ::testing::Test {
+class Gallery : public testing::HeadlessSceneFixture {
 protected:
-    Gallery() {
-        AppOptions options;
-        options.Headless = true;
-        options.Scene = "gallery";
-        options.DataDir = data.Path().string();
-        runtime = GameRuntime::Open(options,
-                                    engine::render::OffscreenTarget::Create(
-                                        GameRuntime::HEADLESS_WIDTH, GameRuntime::HEADLESS_HEIGHT),
-                                    RunMode::Headless, errors);
-    }
-
-    void StepSeconds(const double seconds) {
-        for (double passed = 0.0; passed < seconds - 1e-9; passed += AppOptions::FRAME_SECONDS) {
-            runtime->Step(AppOptions::FRAME_SECONDS);
-        }
-    }
+    Gallery() : HeadlessSceneFixture("gallery") {}
 
     void Tap(const glm::vec2& pixels, const double seconds = 0.3) {
         engine::input::InputScriptPlayer player(
@@ -94,10 +76,6 @@ protected:
         drawn.Text->AppendDrawCommands(drawn.Rect, std::nullopt, drawn.Lines);
         return drawn;
     }
-
-    const engine::testing::TempFolder data{"pim-gallery"};
-    std::ostringstream errors;
-    std::unique_ptr<GameRuntime> runtime;
 };
 
 // It loads without a word in the log, through a perspective camera, its parts tinted in several

@@ -21,6 +21,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/input/UiInputBridge.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
@@ -43,6 +44,7 @@ protected:
         engine::RegisterAnimTypes(types);
         Inputs::RegisterInputTypes(types);
         Audio::RegisterAudioTypes(types);
+        RegisterCameraTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
