@@ -15,8 +15,13 @@
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/PlaySoundGroupEvent.h"
+#include "game/framework/CustomComponent.h"
+#include "game/robot/IPaintInput.h"
 #include "game/robot/RobotBoxMenu.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotRotator.h"
@@ -25,6 +30,16 @@
 #include "tests/game/robot/RobotFixture.h"
 
 namespace Pim::Robots::testing {
+
+// Stands in for the paint wheel: records whether it may take touches, in order.
+class PaintWheelRecorder : public Utils::CustomComponent, public IPaintInput {
+public:
+    std::string Story;
+    void SetInputEnabled(bool enabled) override { Story += enabled ? "on " : "off "; }
+    PIM_REFLECTABLE(PaintWheelRecorder);
+};
+PIM_REFLECT(PaintWheelRecorder, "Test.PaintWheelRecorder", .Base<Utils::CustomComponent>());
+
 namespace {
 
 using Blueprint = Users::User::RobotBlueprint;
@@ -36,7 +51,10 @@ const Blueprint COMPLETE{"mekko_robot1_head",  "mekko_robot1_body",    "mekko_ro
 // sounds and the row, with triggers standing in for the next, previous and close buttons.
 class RobotBoxes : public RobotFixture {
 protected:
-    RobotBoxes() { GetEngine().AddSystem(input); }
+    RobotBoxes() {
+        GetEngine().AddSystem(input);
+        engine::TypeRegistry::Instance().Register<PaintWheelRecorder>();
+    }
     void TearDown() override {
         GetEngine().RemoveSystem(input);
         RobotFixture::TearDown();
@@ -46,7 +64,9 @@ protected:
         std::string objects = R"(
           {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
            "components": [{"type": "engine.render.Camera", "OrthographicSize": 2}]},
-          {"name": "Rotator", "components": [{"type": "Pim.RobotRotator"}]},
+          {"name": "Wheel", "components": [{"type": "Test.PaintWheelRecorder"}]},
+          {"name": "Rotator", "components": [{"type": "Pim.RobotRotator",
+             "ColorWheel": {"ref": "Wheel:Test.PaintWheelRecorder"}}]},
           {"name": "Next", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
           {"name": "Previous", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
           {"name": "Inactive", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
@@ -328,6 +348,10 @@ TEST_F(RobotBoxes, SwipingTheRobotSpinsItAndItSpringsBack) {
     input.QueueTouchMove(0, glm::vec2(660.0F, 20.0F));
     Step();
     EXPECT_NEAR(rotator->CurrentAngle(), 0.0F, 1e-3F);
+    input.QueueTouchUp(0, glm::vec2(660.0F, 20.0F));
+    Step();
+    // The paint wheel rested while the robot spun, and only then.
+    EXPECT_EQ(engine::FindByName("Wheel")->GetComponent<PaintWheelRecorder>()->Story, "off on ");
 }
 
 }  // namespace
