@@ -16,6 +16,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/robot/RobotTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     Pim::Levels::RegisterLevelsTypes(types);
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
+    Pim::Robots::RegisterRobotTypes(types);
     Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
