@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "app/ContentRoot.h"
 #include "app/TypeRegistration.h"
@@ -184,6 +186,10 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
 
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = root;
+    // The content's own shader programs when it has them (a test's small content has none).
+    if (std::error_code missing; std::filesystem::is_directory(root / "shaders", missing)) {
+        renderSettings.ShaderFolder = root / "shaders";
+    }
     render = std::make_unique<engine::render::RenderSystem>(*engine, std::move(target),
                                                             std::move(renderSettings));
     overlay = std::make_unique<engine::ui::UiOverlay>(*render);

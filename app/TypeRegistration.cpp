@@ -2,6 +2,7 @@
 
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
+    engine::particles::RegisterParticleTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);

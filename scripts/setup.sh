@@ -14,8 +14,12 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev
   # window, drawing, text, images, sound
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  # GL ES 3 through libepoxy, Mesa's software rasteriser (llvmpipe) over EGL for headless runs
+  libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # 3D models
   libtinyobjloader-dev
+  # a display server for the test that compares a window's frame with a headless one
+  xvfb
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   "$@"

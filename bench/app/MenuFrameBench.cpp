@@ -11,6 +11,7 @@
 // from where the last one stopped: all of them measure the menu a child sits in front of.
 
 #include <cstdio>
+#include <epoxy/gl.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,12 +38,12 @@ std::string drawnScene;
 void BM_ClearAndPresent(benchmark::State& state) {
     const auto target = engine::render::OffscreenTarget::Create(GameRuntime::HEADLESS_WIDTH,
                                                                 GameRuntime::HEADLESS_HEIGHT);
-    SDL_Renderer& renderer = target->Renderer();
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(&renderer, 48, 77, 120, 255);
-        SDL_RenderClear(&renderer);
+        target->BeginDrawing();
+        glClearColor(0.19f, 0.3f, 0.47f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         target->Present();
-        benchmark::DoNotOptimize(target->Surface().pixels);
+        glFinish();
     }
 }
 
@@ -88,6 +89,7 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         menu->Runtime->Step(pim::app::AppOptions::FRAME_SECONDS);
+        glFinish();
     }
 }
 

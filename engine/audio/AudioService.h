@@ -26,7 +26,7 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/VoiceHandle.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ServiceSlot.h"

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameTime.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
@@ -85,7 +85,7 @@ public:
     ILogSink& LogSink() { return *logSink; }
     void SetLogSink(std::unique_ptr<ILogSink> sink);
 
-    // Systems plugged into the frame (see EngineSystem.h). Adding one twice has no effect.
+    // Systems plugged into the frame (see IEngineSystem.h). Adding one twice has no effect.
     void AddSystem(IEngineSystem& system);
     void RemoveSystem(IEngineSystem& system);
 

@@ -28,7 +28,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/ServiceSlot.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"

@@ -27,7 +27,11 @@ PIM_REFLECT(Camera, "engine.render.Camera",
                 .Field("Depth", &Camera::Depth)
                 .Field("CullingMask", &Camera::CullingMask)
                 .Field("NearClip", &Camera::NearClip)
-                .Field("FarClip", &Camera::FarClip));
+                .Field("FarClip", &Camera::FarClip)
+                .Field("TargetTexture", &Camera::TargetTexture)
+                .Tooltip("draws into the picture of this name, not the screen")
+                .Field("TargetSize", &Camera::TargetSize)
+                .Tooltip("pixels"));
 
 Camera* Camera::Main() {
     for (Camera* camera : FindObjectsOfType<Camera>()) {

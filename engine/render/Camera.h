@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <glm/mat4x4.hpp>
@@ -59,6 +60,12 @@ public:
     // 0.001 in front of it).
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
+    // When set, the camera draws into the picture of this name instead of the screen, each frame
+    // before the screen's cameras; a sprite or a UI image shows it by the sprite path
+    // "camera:<name>" (RenderTexture.h). Its viewport is then in 0..1 of the picture.
+    std::string TargetTexture;
+    // The picture's size in pixels (each side 1..4096).
+    glm::vec2 TargetSize{512.0f, 512.0f};
 
     static constexpr std::string_view MAIN_CAMERA_TAG = "MainCamera";
     // The first active and enabled camera whose object is tagged MAIN_CAMERA_TAG (in search
@@ -104,6 +111,7 @@ public:
     // Uses this screen size instead of the render system's (a render system does this while it
     // draws into a target of another size); a zero size goes back to the render system's.
     void SetScreenSizeOverride(const glm::vec2& size) { screenOverride = size; }
+    glm::vec2 ScreenSizeOverride() const { return screenOverride; }
 
 private:
     glm::vec2 screenOverride{0.0f};

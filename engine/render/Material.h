@@ -11,11 +11,20 @@
 namespace engine::render {
 
 // A named bag of drawing properties: colours, floats, textures (image paths relative to the
-// content root) and float or colour arrays, each under its own name. Renderers read "Color" as
-// the tint that multiplies their own colour. Setting a property of another kind under a name that
-// is taken replaces it; reading a missing name, or one of another kind, gives the fallback.
+// content root) and float or colour arrays, each under its own name, and the shader program that
+// draws with them (Shader; empty takes the renderer's own). Renderers read "Color" as the tint
+// that multiplies their own colour; every property whose name is a uniform of the program is
+// bound to it by that name (a colour as a vec4, a float, a float[] or vec4[] array, a texture
+// as a sampler2D). Setting a property of another kind under a name that is taken replaces it;
+// reading a missing name, or one of another kind, gives the fallback.
 class Material {
 public:
+    struct TexturePath {
+        std::string Path;
+    };
+    using Property =
+        std::variant<Color, float, TexturePath, std::vector<float>, std::vector<Color>>;
+
     static constexpr std::string_view COLOR = "Color";
     static constexpr std::string_view MAIN_TEXTURE = "MainTexture";
 
@@ -23,9 +32,13 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string newName) { name = std::move(newName); }
-    // The shader program it draws with, by name; empty for the renderer's own default.
+    // The shader program's name (content/shaders/<name>.vert and .frag), empty for the
+    // renderer's default.
     const std::string& Shader() const { return shader; }
-    void SetShader(std::string newShader) { shader = std::move(newShader); }
+    void SetShader(std::string programName) { shader = std::move(programName); }
+
+    // Every property by name, in name order.
+    const std::map<std::string, Property, std::less<>>& Properties() const { return properties; }
 
     bool HasProperty(std::string_view property) const;
 
@@ -45,12 +58,6 @@ public:
     void SetMainColor(const Color& value) { SetColor(COLOR, value); }
 
 private:
-    struct TexturePath {
-        std::string Path;
-    };
-    using Property =
-        std::variant<Color, float, TexturePath, std::vector<float>, std::vector<Color>>;
-
     template <class T>
     const T* Find(std::string_view property) const {
         const auto found = properties.find(property);

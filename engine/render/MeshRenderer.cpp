@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 #include <glm/gtc/quaternion.hpp>
@@ -141,6 +142,20 @@ Bounds MeshRenderer::WorldBounds() const {
     return bounds;
 }
 
+bool MeshRenderer::IsOpaque() const {
+    const int count = std::max(MaterialCount(), 1);
+    for (int i = 0; i < count; ++i) {
+        if (SubMeshTint(i).A < 1.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1. Every whole triangle in range, with its sub-mesh and its mean depth along the view.
+// 2. A translucent renderer orders them farthest first (equal depths keep the mesh's order); an
+//    opaque one keeps the mesh's order, since the depth test decides what shows.
+// 3. Consecutive triangles of one sub-mesh go out as one mesh draw with that sub-mesh's material.
 void MeshRenderer::Draw(DrawContext& context) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (filter == nullptr) {
@@ -148,14 +163,12 @@ void MeshRenderer::Draw(DrawContext& context) {
     }
     const render::Mesh& mesh = filter->Mesh();
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
-    world.clear();
-    for (const glm::vec3& vertex : mesh.Vertices) {
-        world.emplace_back(toWorld * glm::vec4(vertex, 1.0f));
-    }
-    const glm::vec3 forward = context.GetCamera().GetTransform().Forward();
-    // (mean depth, sub-mesh, first index) of every whole triangle in range.
+    const bool opaque = IsOpaque();
+    // The view direction in the object's space, so depths need no vertex moved into the world.
+    const glm::vec3 forward =
+        glm::transpose(glm::mat3(toWorld)) * context.GetCamera().GetTransform().Forward();
     std::vector<std::tuple<float, int, int>> triangles;
-    const int count = static_cast<int>(world.size());
+    const int count = static_cast<int>(mesh.Vertices.size());
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         const std::span<const int> indices = mesh.SubMeshTriangles(subMesh);
         const int offset = static_cast<int>(indices.data() - mesh.Triangles.data());
@@ -165,8 +178,8 @@ void MeshRenderer::Draw(DrawContext& context) {
             for (std::size_t k = 0; k < 3 && inside; ++k) {
                 const int index = indices[i + k];
                 inside = index >= 0 && index < count;
-                if (inside) {
-                    depth += glm::dot(world[static_cast<std::size_t>(index)], forward);
+                if (inside && !opaque) {
+                    depth += glm::dot(mesh.Vertices[static_cast<std::size_t>(index)], forward);
                 }
             }
             if (inside) {
@@ -174,10 +187,11 @@ void MeshRenderer::Draw(DrawContext& context) {
             }
         }
     }
-    // Farthest first; equal depths keep the mesh's own order.
-    std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    // Consecutive triangles of one sub-mesh go out together, in that sub-mesh's tint.
+    if (!opaque) {
+        std::stable_sort(triangles.begin(), triangles.end(), [](const auto& a, const auto& b) {
+            return std::get<0>(a) > std::get<0>(b);
+        });
+    }
     for (std::size_t run = 0; run < triangles.size();) {
         const int subMesh = std::get<1>(triangles[run]);
         ordered.clear();
@@ -187,7 +201,17 @@ void MeshRenderer::Draw(DrawContext& context) {
                 ordered.push_back(mesh.Triangles[static_cast<std::size_t>(first + k)]);
             }
         }
-        context.FillTriangles(world, ordered, mesh.Colors, SubMeshTint(subMesh));
+        const render::Material* material = SubMeshMaterial(subMesh);
+        MeshDraw draw;
+        draw.LocalToWorld = toWorld;
+        draw.Positions = mesh.Vertices;
+        draw.Colors = mesh.Colors;
+        draw.Normals = mesh.Normals;
+        draw.Uvs = mesh.Uvs;
+        draw.Indices = ordered;
+        draw.Tint = material != nullptr ? Color * material->MainColor() : Color;
+        draw.WritesDepth = opaque;
+        context.DrawMesh(draw, material);
     }
 }
 

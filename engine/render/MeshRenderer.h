@@ -12,9 +12,14 @@
 
 namespace engine::render {
 
-// Draws the mesh of the MeshFilter on its object: sub-mesh i with material i, or with the last
-// material when there are fewer (the renderer's own Color times that material's main colour
-// tints it). Nothing without a MeshFilter.
+// Draws the mesh of the MeshFilter on its object through the camera, depth-tested: sub-mesh i
+// with material i, or with the last material when there are fewer, through that material's shader
+// (the unlit vertex-colour one when it names none) with its properties bound by name. Vertex
+// colours are multiplied by the renderer's own Color times the material's main colour; shaders
+// such as "mesh_lit" and "matcap" multiply "_Color" and "_Tint" in as well. A renderer whose every
+// sub-mesh is opaque draws in the opaque pass and writes depth; otherwise its triangles are
+// blended, ordered back to front by their mean depth, so a closed model shows its near faces.
+// Nothing without a MeshFilter.
 //
 // Materials: a list, whose first entry is the Renderer's one material (SharedMaterial, Material).
 // SharedMaterials are the list as given; Materials() gives this renderer copies of its own of
@@ -26,9 +31,6 @@ namespace engine::render {
 // colour properties (such as "_Tint") on this renderer's own copies of its materials (every one,
 // or the one at "Material"), so renderers that share one material asset can each have their own
 // tint; they are set again whenever the list changes.
-//
-// Today's drawing: the mesh projected through the camera, each triangle filled flat with its
-// vertices' colours times its sub-mesh's tint, back to front by mean depth.
 class MeshRenderer final : public Renderer {
 public:
     PIM_REFLECTABLE(MeshRenderer);
@@ -49,7 +51,7 @@ public:
     // The material sub-mesh `subMesh` draws with: the own copy once made, else the shared one;
     // the last for an index past the list; null when there is none.
     const render::Material* SubMeshMaterial(int subMesh) const;
-    // The flat colour of the sub-mesh lit straight on: own Color times SubMeshMaterial's colours
+    // The sub-mesh's colour before its shader's light: own Color times SubMeshMaterial's colours
     // "Color", "_Color" and "_Tint" (white where one is not set).
     engine::Color SubMeshTint(int subMesh) const;
 
@@ -62,6 +64,8 @@ public:
     // mesh).
     Bounds WorldBounds() const;
 
+    // Every sub-mesh's tint (SubMeshTint) is opaque.
+    bool IsOpaque() const override;
     void Draw(DrawContext& context) override;
 
 private:
@@ -73,7 +77,6 @@ private:
     std::vector<std::string> materialNames;
     std::vector<MaterialColor> colors;
 
-    std::vector<glm::vec3> world;
     std::vector<int> ordered;
 };
 

@@ -1,50 +1,32 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "engine/render/RenderTarget.h"
 
-struct SDL_Surface;
-
 namespace engine::render {
 
-// One pixel read back from a surface, 0..255 per channel.
-struct Pixel {
-    std::uint8_t R = 0;
-    std::uint8_t G = 0;
-    std::uint8_t B = 0;
-    std::uint8_t A = 0;
-    friend bool operator==(const Pixel&, const Pixel&) = default;
-};
-
-// A frame drawn into memory with SDL's software renderer: needs no display (it works with
-// SDL_VIDEODRIVER=dummy or with no video subsystem at all) and is pixel-exact, so tests and the
-// headless app read back or save what a person would see. The surface is 32-bit RGBA.
+// A frame drawn into memory through the process's headless GL context (GlContext.h): needs no
+// display and no SDL video driver, so tests and the headless app read back or save what a
+// person would see, the same pixels a window shows.
 class OffscreenTarget final : public RenderTarget {
 public:
     // A target of `width` x `height` pixels (each at least 1), or null with an error logged when
-    // SDL cannot make the surface or the renderer.
+    // there is no GL ES 3 to draw with.
     static std::unique_ptr<OffscreenTarget> Create(int width, int height);
     ~OffscreenTarget() override;
 
-    SDL_Renderer& Renderer() override { return *renderer; }
-    glm::ivec2 Size() const override;
+    glm::ivec2 Size() const override { return size; }
     void Present() override;
 
-    SDL_Surface& Surface() { return *surface; }
-    // The pixel at column x, row y counted from the top (as image files count), after finishing
-    // any drawing still queued. Outside the surface: a transparent black pixel.
-    Pixel ReadPixel(int x, int y);
-    // Writes the surface as a PNG file. False, with an error logged, when it cannot be written.
-    bool SavePng(const std::filesystem::path& path);
+protected:
+    bool MakeCurrent() override;
 
 private:
-    OffscreenTarget(SDL_Surface* surface, SDL_Renderer* renderer);
+    OffscreenTarget(std::shared_ptr<IGlContext> context, glm::ivec2 size);
 
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
+    std::shared_ptr<IGlContext> context;
+    glm::ivec2 size;
 };
 
 }  // namespace engine::render

@@ -3,44 +3,44 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <epoxy/gl.h>
 
-#include <SDL.h>
+#include <glm/common.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawCache.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/OffscreenTarget.h"
-#include "engine/render/RenderOverlay.h"
+#include "engine/render/IRenderOverlay.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
 
 namespace {
 
-Uint8 Channel(const float value) {
-    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-void Fill(SDL_Renderer& renderer, const Color& color, const SDL_Rect* area) {
-    SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(&renderer, Channel(color.R), Channel(color.G), Channel(color.B),
-                           Channel(color.A));
-    if (area == nullptr) {
-        SDL_RenderClear(&renderer);
-    } else {
-        SDL_RenderFillRect(&renderer, area);
-    }
-    SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+void Clear(const Color& color, const GLbitfield buffers) {
+    glClearColor(std::clamp(color.R, 0.0f, 1.0f), std::clamp(color.G, 0.0f, 1.0f),
+                 std::clamp(color.B, 0.0f, 1.0f), std::clamp(color.A, 0.0f, 1.0f));
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(buffers);
+    glDepthMask(GL_FALSE);
 }
 }  // namespace
+
+std::filesystem::path DefaultShaderFolder() {
+    return PIM_SHADER_FOLDER;
+}
 
 struct RenderSystem::Entry {
     Renderer* Drawn;
     int SortingOrder;
     float Depth;
     std::size_t SceneIndex;
+    bool Opaque;
 };
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderTarget> target,
@@ -89,91 +89,129 @@ void RenderSystem::Draw() {
 
 // 1. Fix the screen size at the target's for the whole pass.
 // 2. Gather live cameras (by Depth) and live renderers (in scene order) once.
-// 3. Per camera: clip to its viewport, clear, sort the renderers it sees back to front, draw.
-// 4. Overlays over the whole target.
+// 3. Cameras with a picture of their own draw into it, at its size.
+// 4. The target's frame buffer; each other camera draws into its viewport.
+// 5. Overlays over the whole target, without depth.
 void RenderSystem::DrawTo(RenderTarget& into) {
     const glm::ivec2 size = into.Size();
-    drawingSize = size;
-    SDL_Renderer& renderer = into.Renderer();
-    SDL_RenderSetClipRect(&renderer, nullptr);
     drawnCount = 0;
+    if (!into.BeginDrawing()) {
+        return;
+    }
+    drawingSize = size;
+    DrawCache& cache = into.Cache();
+    cache.SetFolders(settings.ContentRoot, settings.ShaderFolder);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
 
     std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](const Camera* camera) { return !camera->IsActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
-    if (cameras.empty()) {
-        Fill(renderer, settings.EmptyColor, nullptr);
-    }
     std::vector<Renderer*> renderers = FindObjectsOfType<Renderer>();
     std::erase_if(renderers, [](const Renderer* drawn) { return !drawn->IsActiveAndEnabled(); });
 
+    bool anyOnScreen = false;
     for (Camera* camera : cameras) {
-        const Rect pixels = camera->PixelRect();
-        SDL_Rect clip{static_cast<int>(std::lround(pixels.Position.x)),
-                      static_cast<int>(std::lround(static_cast<float>(size.y) - pixels.Position.y -
-                                                   pixels.Height())),
-                      static_cast<int>(std::lround(pixels.Width())),
-                      static_cast<int>(std::lround(pixels.Height()))};
-        if (clip.w <= 0 || clip.h <= 0) {
+        if (camera->TargetTexture.empty()) {
+            anyOnScreen = true;
             continue;
         }
-        SDL_RenderSetClipRect(&renderer, &clip);
-        if (camera->ClearMode == CameraClear::SolidColor) {
-            Fill(renderer, camera->BackgroundColor, &clip);
+        const glm::ivec2 picture =
+            glm::clamp(glm::ivec2(glm::round(camera->TargetSize)), glm::ivec2(1), glm::ivec2(4096));
+        if (!cache.BindRenderTexture(camera->TargetTexture, picture)) {
+            continue;
         }
-        SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+        const glm::vec2 screenBefore = camera->ScreenSizeOverride();
+        camera->SetScreenSizeOverride(glm::vec2(picture));
+        DrawCamera(*camera, cache, picture, renderers);
+        camera->SetScreenSizeOverride(screenBefore);
+    }
 
-        const Transform& view = camera->GetTransform();
-        const glm::vec3 eye = view.Position();
-        const glm::vec3 forward = view.Forward();
-        entries.clear();
-        for (std::size_t i = 0; i < renderers.size(); ++i) {
-            Renderer* drawn = renderers[i];
-            const int layer = drawn->GetGameObject().Layer();
-            if ((camera->CullingMask & (1U << static_cast<unsigned>(layer))) == 0) {
-                continue;
-            }
-            const float depth = glm::dot(drawn->DepthPoint() - eye, forward);
-            if (depth < camera->NearClip || depth > camera->FarClip) {
-                continue;
-            }
-            entries.push_back(Entry{drawn, drawn->SortingOrder, depth, i});
-        }
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            if (a.SortingOrder != b.SortingOrder) {
-                return a.SortingOrder < b.SortingOrder;
-            }
-            if (a.Depth != b.Depth) {
-                return a.Depth > b.Depth;
-            }
-            return a.SceneIndex < b.SceneIndex;
-        });
-        DrawContext context(renderer, into.Cache(), *camera, size.y,
-                            DrawContext::Paths{settings.ContentRoot, settings.FontFile});
-        for (const Entry& entry : entries) {
-            entry.Drawn->Draw(context);
-            ++drawnCount;
+    into.BeginDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    if (!anyOnScreen) {
+        Clear(settings.EmptyColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras) {
+        if (camera->TargetTexture.empty()) {
+            DrawCamera(*camera, cache, size, renderers);
         }
     }
-    SDL_RenderSetClipRect(&renderer, nullptr);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
     for (IRenderOverlay* overlay : std::vector<IRenderOverlay*>(overlays)) {
         overlay->DrawOverlay(into);
     }
+    cache.Batch().Flush();
+    glDisable(GL_SCISSOR_TEST);
     drawingSize.reset();
 }
 
+// 1. Viewport and scissor to the camera's rectangle; clear.
+// 2. The renderers it sees (layer in its culling mask, depth within its clip range).
+// 3. Opaque ones front to back, then the rest back to front.
+void RenderSystem::DrawCamera(Camera& camera, DrawCache& cache, const glm::ivec2 surface,
+                              const std::vector<Renderer*>& renderers) {
+    const Rect pixels = camera.PixelRect();
+    const int x = static_cast<int>(std::lround(pixels.Position.x));
+    const int y = static_cast<int>(std::lround(pixels.Position.y));
+    const int width = static_cast<int>(std::lround(pixels.Width()));
+    const int height = static_cast<int>(std::lround(pixels.Height()));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    Clear(camera.BackgroundColor, camera.ClearMode == CameraClear::SolidColor
+                                      ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                      : GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+
+    const Transform& view = camera.GetTransform();
+    const glm::vec3 eye = view.Position();
+    const glm::vec3 forward = view.Forward();
+    entries.clear();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* drawn = renderers[i];
+        const int layer = drawn->GetGameObject().Layer();
+        if ((camera.CullingMask & (1U << static_cast<unsigned>(layer))) == 0) {
+            continue;
+        }
+        const float depth = glm::dot(drawn->DepthPoint() - eye, forward);
+        if (depth < camera.NearClip || depth > camera.FarClip) {
+            continue;
+        }
+        entries.push_back(Entry{drawn, drawn->SortingOrder, depth, i, drawn->IsOpaque()});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.Opaque != b.Opaque) {
+            return a.Opaque;
+        }
+        if (a.Opaque) {
+            // Nearest first, so depth testing rejects what lies behind before it is shaded.
+            return a.Depth != b.Depth ? a.Depth < b.Depth : a.SceneIndex < b.SceneIndex;
+        }
+        if (a.SortingOrder != b.SortingOrder) {
+            return a.SortingOrder < b.SortingOrder;
+        }
+        if (a.Depth != b.Depth) {
+            return a.Depth > b.Depth;
+        }
+        return a.SceneIndex < b.SceneIndex;
+    });
+    DrawContext context(cache, camera, surface,
+                        DrawContext::Paths{settings.ContentRoot, settings.FontFile});
+    for (const Entry& entry : entries) {
+        entry.Drawn->Draw(context);
+        ++drawnCount;
+    }
+}
+
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {
-    if (auto* offscreen = dynamic_cast<OffscreenTarget*>(target.get())) {
-        return offscreen->SavePng(path);
-    }
-    const glm::ivec2 size = target->Size();
-    const std::unique_ptr<OffscreenTarget> copy = OffscreenTarget::Create(size.x, size.y);
-    if (!copy) {
-        return false;
-    }
-    DrawTo(*copy);
-    return copy->SavePng(path);
+    return target->SavePng(path);
 }
 
 }  // namespace engine::render

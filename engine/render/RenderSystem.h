@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/math/Color.h"
 #include "engine/render/RenderTarget.h"
@@ -19,11 +19,19 @@ class Engine;
 
 namespace engine::render {
 
+class Camera;
+class DrawCache;
 class IRenderOverlay;
+class Renderer;
+
+// The source tree's content/shaders, where the programs are unless a run says otherwise.
+std::filesystem::path DefaultShaderFolder();
 
 struct RenderSettings {
     // Where sprite paths start.
     std::filesystem::path ContentRoot = "content";
+    // Where the shader programs are (<name>.vert and <name>.frag).
+    std::filesystem::path ShaderFolder = DefaultShaderFolder();
     // The font of every text.
     std::filesystem::path FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // The fill of a frame that no camera draws.
@@ -44,9 +52,12 @@ enum class FrameDrawing {
 
 // Draws the loaded scenes each frame (see FrameDrawing), in the engine's Draw phase, into its
 // target, then presents the target. The cameras that are active and enabled draw in increasing
-// Depth (ties in scene order), each into its viewport: clear it (CameraClear), then every active
-// and enabled renderer of a layer in its culling mask whose depth lies within the clip range, back
-// to front (the order Renderer.h gives). Overlays come last.
+// Depth (ties in scene order), each into its viewport: clear it (CameraClear; depth is always
+// cleared), then every active and enabled renderer of a layer in its culling mask whose depth
+// lies within the clip range: the opaque ones front to back with depth written, then the others
+// back to front (the order Renderer.h gives), depth-tested against the opaque ones. Overlays come
+// last, in screen space. Cameras with a TargetTexture draw into their pictures first, so the
+// screen's cameras and the overlays show this frame's pictures.
 //
 // At most one is meant to exist at a time. It is current (Current(), which Screen and the cameras
 // read the screen size from) from construction to destruction, and it adds itself to the
@@ -76,9 +87,8 @@ public:
     // another size) without presenting it; during the call the screen is `into`'s size.
     void DrawTo(RenderTarget& into);
 
-    // Saves what the last drawn frame showed as a PNG: the target's own pixels when it is
-    // off-screen, else the current state drawn again off-screen at the target's size. False
-    // (logged) on failure.
+    // Saves what the last drawn frame showed as a PNG, read back from the target. False (logged)
+    // on failure.
     bool SaveScreenshot(const std::filesystem::path& path);
 
     RenderTarget& Target() { return *target; }
@@ -94,6 +104,9 @@ public:
 
 private:
     struct Entry;
+    // One camera's pass over a surface of `surface` pixels whose frame buffer is bound.
+    void DrawCamera(Camera& camera, DrawCache& cache, glm::ivec2 surface,
+                    const std::vector<Renderer*>& renderers);
 
     Engine& engine;
     std::unique_ptr<RenderTarget> target;

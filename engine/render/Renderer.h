@@ -41,6 +41,9 @@ public:
 
     // The point whose depth orders this renderer among the others (world space).
     virtual glm::vec3 DepthPoint() const;
+    // Opaque renderers draw first, front to back, writing depth; the rest are blended back to
+    // front over them. None is opaque unless its kind says so.
+    virtual bool IsOpaque() const { return false; }
     // Draws into the current camera's pass.
     virtual void Draw(DrawContext& context) = 0;
 

@@ -29,8 +29,8 @@ void SpriteRenderer::Draw(DrawContext& context) {
     if (path.empty()) {
         return;
     }
-    const TextureInfo image = context.Cache().Texture(context.ContentPath(path));
-    if (image.Texture == nullptr) {
+    const TextureInfo image = context.Cache().SpriteTexture(path);
+    if (image.Texture == 0) {
         return;
     }
     glm::vec2 size = Size;
@@ -51,7 +51,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     };
     const std::array<glm::vec3, 4> corners{corner(-half.x, -half.y), corner(half.x, -half.y),
                                            corner(half.x, half.y), corner(-half.x, half.y)};
-    context.DrawTexture(*image.Texture, corners, Tint());
+    context.DrawTexture(image, corners, Tint(), SharedMaterial().get());
 }
 
 }  // namespace engine::render

@@ -1,6 +1,5 @@
 #include "engine/render/TextRenderer.h"
 
-#include <array>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -23,30 +22,26 @@ void TextRenderer::Draw(DrawContext& context) {
     if (Text.empty() || pixelSize < 1.0f) {
         return;
     }
-    const TextureInfo image =
+    const TextLayout& layout =
         context.Cache().Text(context.FontFile(), static_cast<int>(std::lround(pixelSize)), Text);
-    if (image.Texture == nullptr) {
+    if (!layout.Drawn()) {
         return;
     }
-    // The image is made at the pixel size it is shown at, so each image pixel is one screen
-    // pixel; the quad is laid out in the camera's plane so turned cameras still read it.
+    // The glyphs are made at the pixel size they are shown at, so each layout pixel is one
+    // screen pixel; the text is laid out in the camera's plane so turned cameras still read it.
     const Transform& view = context.GetCamera().GetTransform();
     const glm::vec3 right = view.Right() / context.PixelsPerUnit();
     const glm::vec3 up = view.Up() / context.PixelsPerUnit();
-    const float width = static_cast<float>(image.Size.x);
-    const float height = static_cast<float>(image.Size.y);
+    const float width = static_cast<float>(layout.Size.x);
+    const float height = static_cast<float>(layout.Size.y);
     float left = -width * 0.5f;
     if (Alignment == TextAlignment::Left) {
         left = 0.0f;
     } else if (Alignment == TextAlignment::Right) {
         left = -width;
     }
-    const glm::vec3 origin = GetTransform().Position();
-    const auto corner = [&](const float x, const float y) { return origin + right * x + up * y; };
-    const std::array<glm::vec3, 4> corners{
-        corner(left, -height * 0.5f), corner(left + width, -height * 0.5f),
-        corner(left + width, height * 0.5f), corner(left, height * 0.5f)};
-    context.DrawTexture(*image.Texture, corners, Tint());
+    const glm::vec3 upperLeft = GetTransform().Position() + right * left + up * (height * 0.5f);
+    context.DrawText(layout, upperLeft, right, -up, Tint());
 }
 
 }  // namespace engine::render

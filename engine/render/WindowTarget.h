@@ -18,26 +18,30 @@ struct WindowSettings {
     bool VerticalSync = true;
 };
 
-// A resizable SDL window with a renderer (hardware when there is one, else software). Its size is
-// read from the renderer each time, so every frame is drawn at the window's current size and
-// aspect. Opening it starts SDL's video subsystem; closing it stops it again.
+// A resizable SDL window with a GL ES 3 context of its own. Frames are drawn into the target's
+// frame buffer at the window's current drawable size and copied to the window on Present, so
+// the window shows the very pixels a screenshot reads back. Opening it starts SDL's video
+// subsystem; closing it stops it again.
 class WindowTarget final : public RenderTarget {
 public:
-    // The opened window, or null with an error logged when there is no display to open it on.
+    // The opened window, or null with an error logged when there is no display to open it on or
+    // it offers no GL ES 3.
     static std::unique_ptr<WindowTarget> Create(const WindowSettings& settings = {});
     ~WindowTarget() override;
 
-    SDL_Renderer& Renderer() override { return *renderer; }
     glm::ivec2 Size() const override;
     void Present() override;
 
     SDL_Window& Window() { return *window; }
 
+protected:
+    bool MakeCurrent() override;
+
 private:
-    WindowTarget(SDL_Window* window, SDL_Renderer* renderer);
+    WindowTarget(SDL_Window* window, void* context);
 
     SDL_Window* window;
-    SDL_Renderer* renderer;
+    void* context;  // SDL_GLContext
 };
 
 }  // namespace engine::render

@@ -2,7 +2,11 @@
 
 namespace engine::ui {
 
-PIM_REFLECT(Image, "engine.ui.Image", .Base<Graphic>().Field("Sprite", &Image::SpritePath));
+PIM_REFLECT(Image, "engine.ui.Image",
+            .Base<Graphic>()
+                .Field("Sprite", &Image::SpritePath)
+                .Field("UvRect", &Image::UvRect)
+                .Tooltip("x, y, width, height in 0..1 of the image, from its lower left"));
 
 void Image::AppendDrawCommands(const UiRect& screenRect, const std::optional<UiRect>& clip,
                                std::vector<UiDrawCommand>& out) const {
@@ -11,6 +15,7 @@ void Image::AppendDrawCommands(const UiRect& screenRect, const std::optional<UiR
     command.ScreenRect = screenRect;
     command.Tint = DrawnColor();
     command.SpritePath = SpritePath;
+    command.UvRect = UvRect;
     command.Clip = clip;
     out.push_back(std::move(command));
 }

@@ -14,6 +14,9 @@ public:
 
     // Empty: a plain coloured rectangle.
     std::string SpritePath;
+    // The part of the sprite shown, (x, y, width, height) in 0..1 of the image from its lower-left
+    // corner; all of it unless told otherwise.
+    glm::vec4 UvRect{0.0F, 0.0F, 1.0F, 1.0F};
 
     void AppendDrawCommands(const UiRect& screenRect, const std::optional<UiRect>& clip,
                             std::vector<UiDrawCommand>& out) const override;

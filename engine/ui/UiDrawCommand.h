@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/math/Color.h"
 #include "engine/ui/TextAlignment.h"
 #include "engine/ui/UiRect.h"
@@ -20,6 +22,9 @@ struct UiDrawCommand {
     Color Tint = Color::White();
     // Kind::Sprite: the image's content path.
     std::string SpritePath;
+    // Kind::Sprite: the part of the image shown, (x, y, width, height) in 0..1 of the image from
+    // its lower-left corner.
+    glm::vec4 UvRect{0.0F, 0.0F, 1.0F, 1.0F};
     // Kind::Text: the string (UTF-8), its size in screen pixels, its place in the rectangle and
     // whether it may run past the rectangle's sides.
     std::string Text;

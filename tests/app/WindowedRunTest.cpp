@@ -52,12 +52,13 @@ protected:
 PIM_REFLECT(CloseWindowAfterFrames, "Test.CloseWindowAfterFrames",
             .Field("Frames", &CloseWindowAfterFrames::Frames));
 
-// SDL's dummy video and audio drivers stand in for a display and a sound card, so the windowed
-// loop runs on any machine. The content is one scene whose closer ends the run after ten frames.
+// SDL's offscreen video driver (windows with a GL context, no display) and its dummy audio
+// driver stand in for a display and a sound card, so the windowed loop runs on any machine. The
+// content is one scene whose closer ends the run after ten frames.
 class WindowedRun : public ::testing::Test {
 protected:
     WindowedRun() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::TypeRegistry::Instance().Register<CloseWindowAfterFrames>();
         Write("scenes/board.scene.json", R"({"objects": [{"name": "Closer", "components": [
@@ -134,7 +135,7 @@ TEST_F(WindowedRun, TheWindowOpensFittedToTheScreenWithAMinimumSize) {
         options.Size = row.asked;
         ASSERT_EQ(RunWindowed(options, out, errors), 0) << errors.str();
         EXPECT_EQ(windowSeen.MinimumSize, MIN_WINDOW_SIZE);
-        // The dummy display is 1024 x 768: the default shrinks to fit it, 640 x 480 does not.
+        // The offscreen display is 1024 x 768: the default shrinks to fit it, 640 x 480 does not.
         const glm::ivec2 expected = row.asked ? *row.asked : glm::ivec2(1024, 576);
         EXPECT_EQ(windowSeen.Size, expected);
     }

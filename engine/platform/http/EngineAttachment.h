@@ -2,7 +2,7 @@
 // Internal to the HTTP clients: keeps a client registered as a system of one engine, and lets go
 // of it safely whichever of the two dies first.
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 
 namespace engine {
 class Engine;

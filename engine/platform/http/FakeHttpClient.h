@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/platform/http/EngineAttachment.h"
 #include "engine/platform/http/IHttpClient.h"
 

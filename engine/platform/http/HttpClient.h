@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 #include "engine/platform/http/EngineAttachment.h"
 #include "engine/platform/http/IHttpClient.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/render/RenderOverlay.h"
+#include "engine/render/IRenderOverlay.h"
 
 namespace engine::render {
 class RenderSystem;
@@ -35,7 +35,6 @@ public:
 
 private:
     render::RenderSystem& system;
-    std::filesystem::path contentRoot;
     std::filesystem::path fontFile;
     // The target whose font cache measures texts, once a frame was drawn.
     render::RenderTarget* measuring = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 
 namespace engine {
 class Engine;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EngineSystem.h"
+#include "engine/core/IEngineSystem.h"
 
 namespace engine::testing {
 

@@ -27,6 +27,7 @@ constexpr std::array kRows = {
     Row{"an engine core component", "engine.core.Pose", Kind::Component, true},
     Row{"an engine animation component", "engine.anim.Animator", Kind::Component, true},
     Row{"an engine text component", "engine.text.LocalizedText", Kind::Component, true},
+    Row{"an engine particles component", "engine.particles.ParticleSystem", Kind::Component, true},
     Row{"an engine enum", "engine.render.CameraClear", Kind::Enum, true},
     Row{"a game component in Pim", "Pim.PlaySounds", Kind::Component, true},
     Row{"a game component in Pim.Utils", "Pim.Utils.SceneLoader", Kind::Component, true},

@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderOverlay.h"
+#include "engine/render/IRenderOverlay.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::render {

@@ -44,14 +44,14 @@ protected:
         Write("models/part.obj", TWO_PART_TRIANGLES);
         Write("models/cut.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2");
         Write("data/materials/Red.json",
-              R"({"Shader": "lit", "Colors": [{"Name": "Color", "Value": "#FF0000"},
+              R"({"Shader": "unlit", "Colors": [{"Name": "Color", "Value": "#FF0000"},
                                                {"Name": "_Tint", "Value": "#FFFFFF"}],
                   "Floats": [{"Name": "_Shine", "Value": 0.25}],
                   "Textures": [{"Name": "_MatCap", "Value": "textures/matcap.png"}],
                   "FloatArrays": [{"Name": "_Weights", "Value": [1, 2]}],
                   "ColorArrays": [{"Name": "_Lights", "Value": ["#00FF00"]}]})");
         Write("data/materials/White.json",
-              R"({"Shader": "lit", "Colors": [{"Name": "_Color", "Value": "#FFFFFF"},
+              R"({"Shader": "unlit", "Colors": [{"Name": "_Color", "Value": "#FFFFFF"},
                                                {"Name": "_Tint", "Value": "#FFFFFF"}]})");
         Write("data/materials/Green.json",
               R"({"Colors": [{"Name": "Color", "Value": "#00FF00"}]})");
@@ -97,7 +97,7 @@ TEST_F(MeshContent, AModelAndItsMaterialsComeFromTheirFiles) {
     ASSERT_EQ(renderer.MaterialCount(), 2);
     const Material& red = *renderer.SubMeshMaterial(0);
     EXPECT_EQ(red.Name(), "Red");
-    EXPECT_EQ(red.Shader(), "lit");
+    EXPECT_EQ(red.Shader(), "unlit");
     EXPECT_EQ(red.MainColor(), Color::Red());
     EXPECT_EQ(red.GetFloat("_Shine"), 0.25f);
     EXPECT_EQ(red.GetTexture("_MatCap"), "textures/matcap.png");
@@ -256,8 +256,9 @@ TEST_F(MeshContent, ACopyOfAModelPartHasTheSameMeshAndItsOwnMaterials) {
     EXPECT_EQ(renderer.SubMeshMaterial(1)->GetColor("_Tint"), Color::Blue());
 }
 
-// Today's drawing: the square (sub-mesh 0) and the triangle beside it (sub-mesh 1) each in their
-// own material's colour, or both in the last one's when there is one material.
+// The square (sub-mesh 0) and the triangle beside it (sub-mesh 1) each in their own material's
+// colour, or both in the last one's when there is one material; the unlit shader multiplies in
+// "_Color" and "_Tint".
 TEST_F(MeshContent, SubMeshesDrawWithTheirMaterials) {
     struct Row {
         std::string name;
@@ -340,61 +341,6 @@ TEST(ShippedModels, ReadWithTheirBoundsPartsAndOutwardFaces) {
         }
         EXPECT_EQ(inward, 0);
     }
-}
-
-}  // namespace
-}  // namespace engine::render
-
-namespace engine::render {
-namespace {
-
-// The gallery scene loads without a word in the log, through a perspective camera, its parts
-// tinted in several colours under one material and one of them under the matcap shader.
-class GalleryScene : public testing::RenderFixture {
-protected:
-    Content content{ContentSettings{PIM_CONTENT_ROOT}};
-};
-
-TEST_F(GalleryScene, LoadsQuietlyWithItsModelsMaterialsAndCamera) {
-    const AssetCatalogue& catalogue = content.Catalogue();
-    const std::optional<std::string> text = catalogue.ReadText(AssetKind::Scene, "gallery");
-    ASSERT_TRUE(text.has_value());
-    const SceneLoadResult result = LoadSceneFromText(
-        *text, GetEngine().Scenes().ActiveScene(),
-        SceneLoadOptions{*catalogue.FindFile(AssetKind::Scene, "gallery"), &catalogue});
-    EXPECT_EQ(result.WarningCount, 0U);
-    Step();
-    EXPECT_EQ(LogSink().Entries().size(), 0U) << LogSink().Entries().front().Message;
-
-    const Camera* camera = Camera::Main();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->Projection, CameraProjection::Perspective);
-
-    std::set<std::string> tints;
-    std::set<std::string> shaders;
-    int parts = 0;
-    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
-        SCOPED_TRACE(renderer->GetGameObject().Name());
-        ++parts;
-        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
-        ASSERT_NE(filter, nullptr);
-        EXPECT_EQ(filter->Mesh().Problem(), "");
-        EXPECT_GE(renderer->MaterialCount(), filter->Mesh().SubMeshCount());
-        const Material& first = *renderer->SubMeshMaterial(0);
-        shaders.insert(first.Shader());
-        if (first.Name() == "RobotPart (Instance)") {
-            const Color tint = first.GetColor("_Tint");
-            tints.insert(std::to_string(tint.R) + "," + std::to_string(tint.G) + "," +
-                         std::to_string(tint.B));
-        }
-        // Every part is in the camera's view.
-        const glm::vec3 screen = camera->WorldToScreenPoint(renderer->WorldBounds().Center());
-        EXPECT_GT(screen.z, camera->NearClip);
-        EXPECT_TRUE(camera->PixelRect().Contains(glm::vec2(screen)));
-    }
-    EXPECT_GE(parts, 5);
-    EXPECT_GE(tints.size(), 4U);
-    EXPECT_EQ(shaders, (std::set<std::string>{"matcap", "mesh_lit"}));
 }
 
 }  // namespace

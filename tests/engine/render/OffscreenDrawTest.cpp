@@ -4,14 +4,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/testing/TempFolder.h"
 #include "engine/render/DrawCache.h"
+#include "engine/render/IRenderOverlay.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -335,9 +336,15 @@ TEST_F(OffscreenDraw, SameFrameDrawsIntoAnotherTargetAtItsSize) {
 TEST_F(OffscreenDraw, OverlaysDrawAfterEveryCamera) {
     struct Corner final : IRenderOverlay {
         void DrawOverlay(RenderTarget& into) override {
-            SDL_SetRenderDrawColor(&into.Renderer(), 0, 0, 255, 255);
-            const SDL_Rect corner{0, 0, 10, 10};
-            SDL_RenderFillRect(&into.Renderer(), &corner);
+            // The upper-left 10 x 10 pixels, in pixels from the lower-left corner.
+            const float top = static_cast<float>(into.Size().y);
+            QuadBatch& batch = into.Cache().Batch();
+            batch.Begin(glm::ortho(0.0f, static_cast<float>(into.Size().x), 0.0f, top));
+            batch.AddQuad(*into.Cache().Program("sprite"), 0, nullptr,
+                          {glm::vec3(0.0f, top - 10.0f, 0.0f), glm::vec3(10.0f, top - 10.0f, 0.0f),
+                           glm::vec3(10.0f, top, 0.0f), glm::vec3(0.0f, top, 0.0f)},
+                          {0, 0, 255, 255}, {0.0f, 0.0f}, {1.0f, 1.0f});
+            batch.Flush();
         }
     } overlay;
     MakeCamera();

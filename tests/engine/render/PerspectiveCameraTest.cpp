@@ -220,5 +220,57 @@ TEST_F(CameraContent, SceneTextSetsEveryField) {
     EXPECT_EQ(camera.CullingMask, 5U);
 }
 
+// Two cameras from scene text share the screen. The back one (orthographic, the whole screen)
+// clears to black and draws every layer but 3: a red square right of centre. The front one
+// (perspective, 90 degrees, the right half) clears nothing and draws only layer 3: a blue square
+// at the origin. So the red square shows around the blue one, the blue one lands where the front
+// camera's WorldToScreenPoint says, and the back camera leaves the origin black.
+TEST_F(CameraContent, ACameraThatClearsNothingDrawsItsLayersOverAnotherInItsViewport) {
+    const SceneLoadResult result = LoadSceneFromText(
+        R"({"objects": [
+          {"name": "Back", "transform": {"position": [0, 0, -10]}, "components": [
+            {"type": "engine.render.Camera", "BackgroundColor": "#000000",
+             "CullingMask": 4294967287}]},
+          {"name": "Front", "transform": {"position": [0, 0, -10]}, "components": [
+            {"type": "engine.render.Camera", "Projection": "Perspective", "FieldOfView": 90,
+             "Viewport": [0.5, 0, 0.5, 1], "ClearMode": "Nothing", "BackgroundColor": "#FFFFFF",
+             "Depth": 1, "CullingMask": 8}]},
+          {"name": "Red", "transform": {"position": [5, 0, 0]}, "components": [
+            {"type": "engine.render.ShapeRenderer", "Size": [4, 4], "Color": "#FF0000"}]},
+          {"name": "Blue", "layer": 3, "components": [
+            {"type": "engine.render.ShapeRenderer", "Size": [2, 2], "Color": "#0000FF"}]}]})",
+        GetEngine().Scenes().ActiveScene(), SceneLoadOptions{"scenes/two.scene.json", nullptr});
+    ASSERT_EQ(result.WarningCount, 0U);
+    ASSERT_EQ(result.Roots.size(), 4U);
+    const Camera& front = *result.Roots[1].Get()->GetComponent<Camera>();
+    Step();
+
+    // The front camera's view: 100 x 100 pixels, the plane at depth 10 ten units either side of
+    // its centre, five pixels a unit.
+    struct Row {
+        const char* name;
+        glm::vec3 world;
+        Pixel expected;
+    };
+    const Row rows[] = {
+        {"the blue square's centre", {0.0f, 0.0f, 0.0f}, testing::BLUE},
+        {"inside the blue square's corner", {0.8f, 0.8f, 0.0f}, testing::BLUE},
+        {"the red square around it, left uncleared", {-2.5f, 0.0f, 0.0f}, testing::RED},
+        {"beyond the red square", {-6.0f, 0.0f, 0.0f}, testing::BLACK},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const glm::vec3 screen = front.WorldToScreenPoint(row.world);
+        EXPECT_NEAR(screen.z, 10.0f, 1e-4f);
+        EXPECT_EQ(
+            target->ReadPixel(static_cast<int>(screen.x), HEIGHT - 1 - static_cast<int>(screen.y)),
+            row.expected);
+    }
+    EXPECT_NEAR(front.WorldToScreenPoint({0.0f, 0.0f, 0.0f}).x, 150.0f, 1e-3f);
+    // Through the back camera, world (0, 0) is the screen's centre: layer 3 is not drawn there.
+    EXPECT_EQ(At(0.0f, 0.0f), testing::BLACK);
+    EXPECT_EQ(At(4.0f, 1.5f), testing::RED);
+}
+
 }  // namespace
 }  // namespace engine::render

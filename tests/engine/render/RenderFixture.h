@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -27,12 +29,13 @@ protected:
     static constexpr int WIDTH = 200;
     static constexpr int HEIGHT = 100;
 
-    RenderFixture() {
+    explicit RenderFixture(RenderSettings settings = {}) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         RegisterRenderTypes(TypeRegistry::Instance());
         auto offscreen = OffscreenTarget::Create(WIDTH, HEIGHT);
         target = offscreen.get();
-        system = std::make_unique<RenderSystem>(GetEngine(), std::move(offscreen));
+        system =
+            std::make_unique<RenderSystem>(GetEngine(), std::move(offscreen), std::move(settings));
     }
     void TearDown() override {
         // The system leaves the engine's system list before the engine goes.
@@ -62,6 +65,19 @@ protected:
     Pixel At(const float x, const float y) {
         return target->ReadPixel(static_cast<int>(100.0f + 10.0f * x),
                                  static_cast<int>(50.0f - 10.0f * y));
+    }
+
+    // A world point and the pixel it should show, for a table of such points.
+    struct ExpectedPixel {
+        const char* name;
+        glm::vec2 world;
+        Pixel expected;
+    };
+    void ExpectPixels(std::span<const ExpectedPixel> rows) {
+        for (const ExpectedPixel& row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(At(row.world.x, row.world.y), row.expected);
+        }
     }
 
     OffscreenTarget* target = nullptr;

@@ -12,12 +12,12 @@
 namespace engine::render {
 namespace {
 
-// SDL's dummy video driver gives a window without a display, so the window path runs headless
-// too: the frame drawn into it and a screenshot of it come out the same as off-screen.
-class WindowTargetDummy : public engine::testing::EngineFixture {};
+// SDL's offscreen video driver gives a window with a GL context but no display, so the window
+// path runs headless too: the frame drawn into it and a screenshot of it come out as drawn.
+class WindowTargetOffscreen : public engine::testing::EngineFixture {};
 
-TEST_F(WindowTargetDummy, ScreenshotOfAWindowFrameMatchesWhatWasDrawn) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+TEST_F(WindowTargetOffscreen, ScreenshotOfAWindowFrameMatchesWhatWasDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowSettings settings;
     settings.Width = 200;
     settings.Height = 100;

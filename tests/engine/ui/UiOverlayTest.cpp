@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawCache.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/UiOverlay.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -75,6 +81,47 @@ TEST_F(UiOverlayTest, RectanglesLandWhereTheirScreenRectsAre) {
     EXPECT_EQ(target->ReadPixel(15, 75).R, 0);  // above the red one
     EXPECT_EQ(target->ReadPixel(195, 5).G, 128);
     EXPECT_EQ(target->ReadPixel(175, 5).G, 0);
+}
+
+// A camera's picture (red in its upper-left quarter, blue elsewhere) on an image that covers the
+// frame, whole or in part by the image's uv rectangle.
+TEST_F(UiOverlayTest, AnImageShowsTheUvRectangleOfACamerasPicture) {
+    render::RegisterRenderTypes(TypeRegistry::Instance());
+    GameObject& eye = GameObject::Create("Board camera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<render::Camera>();
+    camera.TargetTexture = "board";
+    camera.TargetSize = {64, 64};
+    camera.BackgroundColor = Color::Blue();
+    GameObject& quarter = GameObject::Create("Upper-left quarter");
+    quarter.GetTransform().SetPosition({-2.5F, 2.5F, 0});
+    auto& shape = quarter.AddComponent<render::ShapeRenderer>();
+    shape.Size = {5, 5};
+    shape.Color = Color::Red();
+    Canvas& canvas = MakeCanvas({1, 1});
+    Image& image = *MakeImage("Board", canvas, {0, 0}, {0, 0}, {200, 100}).GetComponent<Image>();
+    image.SpritePath = "camera:board";
+    constexpr render::Pixel RED{255, 0, 0, 255};
+    constexpr render::Pixel BLUE{0, 0, 255, 255};
+    struct Row {
+        const char* name;
+        glm::vec4 uvRect;
+        render::Pixel upperLeft;  // of the frame
+        render::Pixel lowerLeft;
+    };
+    const Row rows[] = {
+        {"the whole picture", {0, 0, 1, 1}, RED, BLUE},
+        {"its upper half", {0, 0.5F, 1, 0.5F}, RED, RED},
+        {"its right half", {0.5F, 0, 0.5F, 1}, BLUE, BLUE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        image.UvRect = row.uvRect;
+        Step();
+        EXPECT_EQ(target->ReadPixel(40, 25), row.upperLeft);
+        EXPECT_EQ(target->ReadPixel(40, 75), row.lowerLeft);
+    }
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
 TEST_F(UiOverlayTest, TextIsDrawnInsideItsRectangle) {

@@ -11,6 +11,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -33,6 +34,7 @@ protected:
     explicit LevelContentFixture(const std::filesystem::path& root = PIM_CONTENT_ROOT) {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
+        engine::particles::RegisterParticleTypes(types);
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);

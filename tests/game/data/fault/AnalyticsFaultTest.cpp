@@ -1,6 +1,6 @@
 // At-least-once delivery through kills and a misbehaving collector.
 //
-// The game runs as a child process (analytics_fault_child) that tracks numbered events every
+// The game runs as a child process (game_data_fault_child) that tracks numbered events every
 // frame and writes each number down once its event is stored. A collector in this process
 // answers as a seeded random schedule says (200, 500, a long delay, a dropped connection). Most
 // runs are killed with SIGKILL at seeded random moments; every fourth quits by itself, so its

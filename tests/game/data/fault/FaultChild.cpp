@@ -1,6 +1,6 @@
-// analytics_fault_child: the game as the fault test runs it, over and over, killing it at random.
+// game_data_fault_child: the game as the fault test runs it, over and over, killing it at random.
 //
-//   analytics_fault_child RUN_FOLDER ENDPOINT FRAMES
+//   game_data_fault_child RUN_FOLDER ENDPOINT FRAMES
 //
 // Runs the headless app for FRAMES frames over a small content folder (written into RUN_FOLDER on
 // the first start) whose scene holds the data client with the binary file buffer, the statistics
@@ -222,7 +222,7 @@ int Main(int argc, char** argv) {
         }
     }
     if (frames <= 0) {
-        std::cerr << "usage: analytics_fault_child RUN_FOLDER ENDPOINT FRAMES\n";
+        std::cerr << "usage: game_data_fault_child RUN_FOLDER ENDPOINT FRAMES\n";
         return 2;
     }
     const std::filesystem::path run = std::filesystem::absolute(argv[1]);

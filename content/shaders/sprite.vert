@@ -1,0 +1,15 @@
+#version 300 es
+// Sprites, shapes, lines and the user interface: positions already in the pass's space (world
+// units for a camera, pixels for the overlay), a colour that multiplies the texture.
+uniform mat4 u_ViewProjection;
+in vec3 a_Position;
+in vec2 a_Uv;
+in vec4 a_Color;
+out vec2 v_Uv;
+out vec4 v_Color;
+
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
