@@ -14,6 +14,7 @@
 #include "game/levels/LevelsTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
+#include "game/workshop/WorkshopTypes.h"
 
 namespace pim::app {
 
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     Pim::Levels::RegisterLevelsTypes(types);
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
+    Pim::RegisterWorkshopTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

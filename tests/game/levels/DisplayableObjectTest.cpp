@@ -25,21 +25,12 @@
 #include "game/framework/LogValue.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelsTypes.h"
+#include "tests/game/testing/Notebook.h"
 
 namespace Pim::Testing {
 namespace {
 
 using State = DisplayableObject::State;
-
-// Where the scene's events are written down.
-class Notebook : public engine::Component {
-public:
-    std::vector<std::string> Notes;
-    void Note(std::string text) { Notes.push_back(std::move(text)); }
-    PIM_REFLECTABLE(Notebook);
-};
-
-PIM_REFLECT(Notebook, "Test.Notebook", .Method("Note", &Notebook::Note));
 
 // A child's taps on the machines, as scene events (a button's OnClick reaches them the same way).
 class Taps : public engine::Component {
