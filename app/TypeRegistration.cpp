@@ -12,6 +12,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/paint/PaintTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 #include "game/workshop/WorkshopTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
     Pim::RegisterWorkshopTypes(types);
+    Pim::RegisterPaintTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }
