@@ -16,14 +16,6 @@
 namespace Pim {
 namespace {
 
-bool IsReal(const glm::vec2& point) {
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
-
-double GameSeconds() {
-    return engine::Engine::Current().Time().Time();
-}
-
 std::string Number(double value) {
     return Utils::FormatNumber(value);
 }
@@ -94,14 +86,14 @@ void DragToSpawnButton::StopGesture() {
 engine::Routine DragToSpawnButton::SamplePointer() {
     Debug("Starting points sampling");
     samples.clear();
-    const double start = GameSeconds();
+    const double start = GestureSeconds();
     while (true) {
         const glm::vec2 pointer = Inputs::PlayerInput::GetInputPixel();
-        if (!IsReal(pointer)) {
+        if (!IsRealPointer(pointer)) {
             co_return;
         }
         samples.push_back(pointer);
-        if (samples.size() > 2 && GameSeconds() - start > PointerSampleDuration) {
+        if (samples.size() > 2 && GestureSeconds() - start > PointerSampleDuration) {
             Debug("Stopping points sampling");
             Decide();
             co_return;
@@ -138,10 +130,10 @@ void DragToSpawnButton::Decide() {
 }
 
 engine::Routine DragToSpawnButton::HoldTimer() {
-    const double start = GameSeconds();
+    const double start = GestureSeconds();
     const glm::vec2 from = Inputs::PlayerInput::GetInputPixel();
     while (true) {
-        if (GameSeconds() - start > HoldDuration) {
+        if (GestureSeconds() - start > HoldDuration) {
             if (mode == DragMode::None || mode == DragMode::Scroll) {
                 Debug("Spawning due to press + hold");
                 Spawn();

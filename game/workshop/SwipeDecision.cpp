@@ -6,7 +6,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
+
 namespace Pim {
+
+bool IsRealPointer(const glm::vec2& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+double GestureSeconds() {
+    return engine::Engine::Current().Time().Time();
+}
 
 bool IsAllowedDirection(std::span<const glm::vec2> samples, const SpawnDirections& directions) {
     if (samples.size() < 2) {

@@ -11,6 +11,13 @@
 
 namespace Pim {
 
+// Whether a pointer position is a real one (PlayerInput::GetInputPixel reads NaN with no pointer
+// down).
+bool IsRealPointer(const glm::vec2& point);
+
+// Seconds of game time now: what the gestures' timers count.
+double GestureSeconds();
+
 // Which ways a spawning swipe may go, judged from the first sample to the last (screen pixels,
 // y up).
 struct SpawnDirections {
