@@ -94,6 +94,7 @@ void ColorWheel::BuildEntries() {
         engine::DestroyImmediate(holder.GetChild(i).GetGameObject());
     }
     const float viewportHeight = ViewportHeight();
+    builtForHeight = viewportHeight;
     const float entry = viewportHeight / static_cast<float>(SwatchesPerViewport);
     const float count = static_cast<float>(Colors.size());
     // Half a viewport before the first entry's middle and after the last one's, so each entry
@@ -153,6 +154,9 @@ void ColorWheel::Update() {
     const float viewportHeight = ViewportHeight();
     if (content == nullptr || SwatchesPerViewport <= 0 || !(viewportHeight > 0.0F)) {
         return;
+    }
+    if (viewportHeight != builtForHeight) {
+        BuildEntries();
     }
     const float y = content->AnchoredPosition.y;
     const float entry = viewportHeight / static_cast<float>(SwatchesPerViewport);

@@ -5,7 +5,8 @@
 // the swatches nearest the wheel's front show the colours of the entries around the scroll
 // position.
 //
-// Building (when the wheel is enabled): the scroll content is emptied and gets one entry per
+// Building (when the wheel is enabled, and again when the viewport's height changes, as when the
+// screen turns): the scroll content is emptied and gets one entry per
 // colour, "Swatch <i>" as its i-th child, (viewport height / SwatchesPerViewport) tall; the
 // content is laid out so that scrolled to its top the first entry sits in the middle of the
 // viewport, and scrolled by k entries the k-th does. DebugRenderScrollRect shows the entries (a
@@ -97,6 +98,8 @@ private:
     float ViewportHeight() const;
 
     glm::quat startRotation{1.0F, 0.0F, 0.0F, 0.0F};
+    // The viewport height the entries were built for.
+    float builtForHeight = -1.0F;
     bool inputEnabled = false;
     float lastAngle = 0.0F;
     float volumeVelocity = 0.0F;

@@ -16,6 +16,8 @@
 #include "engine/core/Find.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/TempFolder.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -49,6 +51,7 @@ public:
     engine::Ref<engine::Transform> Robot;
     std::vector<engine::Ref<Part>> Parts;
     float Reach = 2.0F;
+    std::string Effect;
     bool RotatorOn = true;
 
     engine::Transform* PaintDragPlane() override { return DragPlane.Get(); }
@@ -76,14 +79,15 @@ public:
         return closest;
     }
     void SetRotatorInputEnabled(bool enabled) override { RotatorOn = enabled; }
-    std::string PaintParticleEffect() const override { return ""; }
+    std::string PaintParticleEffect() const override { return Effect; }
     PIM_REFLECTABLE(Bench);
 };
 PIM_REFLECT(Bench, "Test.Bench",
             .Field("DragPlane", &Bench::DragPlane)
                 .Field("Robot", &Bench::Robot)
                 .Field("Parts", &Bench::Parts)
-                .Field("Reach", &Bench::Reach));
+                .Field("Reach", &Bench::Reach)
+                .Field("Effect", &Bench::Effect));
 
 constexpr const char* BLOB = R"({"name": "Blob", "components": [
     {"type": "engine.render.MeshFilter", "Model": "models/box.obj"},
@@ -96,7 +100,8 @@ constexpr const char* BLOB = R"({"name": "Blob", "components": [
 constexpr const char* SOUNDS = R"({"groups": {
     "Slosh": {"variations": [{"file": "sounds/slosh.wav"}]},
     "Splat": {"variations": [{"file": "sounds/splat.wav"}]},
-    "Plop": {"variations": [{"file": "sounds/plop.wav"}]}}})";
+    "Plop": {"variations": [{"file": "sounds/plop.wav"}]},
+    "Hum": {"variations": [{"file": "sounds/hum.wav"}]}}})";
 
 // One swatch at world (3, y), in a column on the right.
 std::string Swatch(int index, float y, const std::string& fields) {
@@ -112,7 +117,8 @@ std::string Swatch(int index, float y, const std::string& fields) {
 // The side-on camera of the workshop fixtures (72 pixels a unit, the origin at the screen's
 // middle), the wheel's invisible list on the right of the screen (200 x 300 pixels, so 100
 // pixels an entry), a bench with a robot of two parts at (-2, 0), the wheel and four swatches.
-std::string Workshop(int colors, const std::string& swatch = "") {
+std::string Workshop(int colors, const std::string& swatch = "", const std::string& bench = "",
+                     const std::string& wheel = "") {
     std::string palette;
     for (int i = 0; i < colors; ++i) {
         palette += std::string(i == 0 ? "" : ", ") + "\"#" + (i % 2 == 0 ? "FF" : "00") + "80" +
@@ -133,7 +139,8 @@ std::string Workshop(int colors, const std::string& swatch = "") {
       ]},
       {"name": "Bench", "components": [{"type": "Test.Bench", "DragPlane": {"ref": "Bench/Plane"},
          "Robot": {"ref": "Bench/Robot"},
-         "Parts": [{"ref": "Bench/Robot/Head:Test.Part"}, {"ref": "Bench/Robot/Legs:Test.Part"}]}],
+         "Parts": [{"ref": "Bench/Robot/Head:Test.Part"}, {"ref": "Bench/Robot/Legs:Test.Part"}])" +
+           bench + R"(}],
        "children": [
         {"name": "Plane"},
         {"name": "Robot", "transform": {"position": [-2, 0, 0]}, "children": [
@@ -145,7 +152,7 @@ std::string Workshop(int colors, const std::string& swatch = "") {
            "Swatches": [{"ref": "Bench/Wheel/S0:Pim.PaintSwatch"}, {"ref": "Bench/Wheel/S1:Pim.PaintSwatch"},
                         {"ref": "Bench/Wheel/S2:Pim.PaintSwatch"}, {"ref": "Bench/Wheel/S3:Pim.PaintSwatch"}],
            "Colors": [)" +
-           palette + R"(]}],
+           palette + "]" + wheel + R"(}],
          "children": [{"name": "Model"}, )" +
            Swatch(0, 1.5F, swatch) + ", " + Swatch(1, 0.5F, swatch) + ", " +
            Swatch(2, -0.5F, swatch) + ", " + Swatch(3, -1.5F, swatch) + R"(]}
@@ -161,6 +168,7 @@ class PaintWheelTest : public WorkshopFixture {
 protected:
     PaintWheelTest() {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        engine::particles::RegisterParticleTypes(types);
         RegisterPaintTypes(types);
         Audio::RegisterAudioTypes(types);
         types.Register<Part, Bench>();
@@ -169,6 +177,9 @@ protected:
                                    folder.Path() / "models/box.obj");
         std::filesystem::create_directories(folder.Path() / "templates");
         std::ofstream(folder.Path() / "templates/Blob.template.json") << BLOB;
+        std::ofstream(folder.Path() / "templates/Splash.template.json")
+            << R"({"name": "Splash", "children": [{"name": "Drops", "components": [
+                   {"type": "engine.particles.ParticleSystem"}]}]})";
         content.emplace(engine::ContentSettings{folder.Path()});
         auto made = std::make_unique<engine::audio::RecordingAudioBackend>();
         backend = made.get();
@@ -182,8 +193,8 @@ protected:
         SpawnedPaint::SetCurrent(nullptr);
     }
 
-    void LoadWorkshop(int colors, const std::string& swatch = "") {
-        Load(Workshop(colors, swatch));
+    void LoadWorkshop(int colors, const std::string& swatch = "", const std::string& bench = "") {
+        Load(Workshop(colors, swatch, bench));
         Wheel().SetInputEnabled(true);
         Step();
     }
@@ -354,6 +365,63 @@ TEST_F(PaintWheelTest, WithTheWheelsInputOffTheSwatchesTakeNoTouch) {
     Hold(30);
     EXPECT_EQ(Blobs(), 0U);
     Up();
+}
+
+TEST_F(PaintWheelTest, ThePaintsEffectSplashesInThePaintsColour) {
+    LoadWorkshop(6, "", R"(, "Effect": "Splash")");
+    Down(Over(3.0F, 0.5F));  // swatch 1, colour 1
+    Move(Heading(45.0F), 6);
+    Move((Over(-2.0F, -1.0F) - finger) / 10.0F, 10);
+    Hold(30);
+    Up();
+    EXPECT_EQ(Object("Legs").GetComponent<Part>()->Painted, Wheel().Colors[1]);
+    auto* drops = engine::FindObjectOfType<engine::particles::ParticleSystem>();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_EQ(drops->StartColor.Min, Wheel().Colors[1]);
+    EXPECT_EQ(drops->StartColor.Max, Wheel().Colors[1]);
+    const glm::vec3 splash = drops->GetTransform().Position();
+    EXPECT_NEAR(splash.x, -2.0F, 0.1F);
+    EXPECT_NEAR(splash.y, -1.0F, 0.1F);
+}
+
+TEST_F(PaintWheelTest, TurningTheWheelPlaysItsSoundLouderTheFasterItTurns) {
+    Load(Workshop(8, "", "", R"(, "WheelSound": {"SoundGroups": [{"SoundGroup": "Hum"}]})"));
+    Wheel().SetInputEnabled(true);
+    Step(5);
+    const auto volumeNow = [this] {
+        float last = 0.0F;
+        for (const engine::audio::AudioRecord& record : backend->Records()) {
+            if (record.Group == "Hum" && (record.Action == engine::audio::AudioAction::Play ||
+                                          record.Action == engine::audio::AudioAction::Volume)) {
+                last = record.Value;
+            }
+        }
+        return last;
+    };
+    EXPECT_NEAR(volumeNow(), 0.0F, 1e-4F) << "a wheel at rest is silent";
+    for (int frame = 1; frame <= 10; ++frame) {
+        ScrollTo(0.2F * static_cast<float>(frame));  // 9 degrees a frame
+    }
+    const float turning = volumeNow();
+    EXPECT_GT(turning, 0.3F);
+    EXPECT_LT(turning, 0.9F) << "9 degrees x 0.1, smoothed, approaches 0.9";
+    Step(20);
+    EXPECT_LT(volumeNow(), turning / 4.0F) << "and fades once it stops";
+}
+
+TEST_F(PaintWheelTest, ATallerViewportRebuildsTheEntriesToItsHeight) {
+    LoadWorkshop(8);
+    Object("WheelList").GetComponent<engine::ui::RectTransform>()->SizeDelta.y = 600.0F;
+    Step();
+    const engine::Transform& entries = List().Content->GetTransform();
+    ASSERT_EQ(entries.ChildCount(), 8U);
+    EXPECT_FLOAT_EQ(
+        entries.GetChild(0).GetGameObject().GetComponent<engine::ui::RectTransform>()->SizeDelta.y,
+        200.0F);
+    List().Content->AnchoredPosition.y = 200.0F;
+    Step();
+    EXPECT_NEAR(Wheel().Angle(), 45.0F, 1e-3F);
+    EXPECT_EQ(Wheel().CentreEntry(), 1);
 }
 
 }  // namespace
