@@ -22,8 +22,10 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "game/audio/AudioTypes.h"
 #include "game/paint/ColorWheel.h"
 #include "game/paint/IPaintBench.h"
@@ -422,6 +424,22 @@ TEST_F(PaintWheelTest, ATallerViewportRebuildsTheEntriesToItsHeight) {
     Step();
     EXPECT_NEAR(Wheel().Angle(), 45.0F, 1e-3F);
     EXPECT_EQ(Wheel().CentreEntry(), 1);
+}
+
+TEST_F(PaintWheelTest, DebugRenderingShowsEachEntryWithItsNumber) {
+    Load(Workshop(3, "", "", R"(, "DebugRenderScrollRect": true)"));
+    const engine::Transform& entry = List().Content->GetTransform().GetChild(2);
+    const engine::Transform* panel = entry.Find("Panel");
+    const engine::Transform* label = entry.Find("Label");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(panel->GetGameObject().GetComponent<engine::ui::Image>()->Tint,
+              engine::Color(1.0F, 1.0F, 1.0F, 0.75F));
+    EXPECT_EQ(panel->GetGameObject().GetComponent<engine::ui::RectTransform>()->SizeDelta,
+              glm::vec2(-10.0F, -10.0F));
+    EXPECT_EQ(label->GetGameObject().GetComponent<engine::ui::Text>()->Value, "2");
+    EXPECT_FALSE(panel->GetGameObject().GetComponent<engine::ui::Image>()->RaycastTarget)
+        << "the list under it still takes the finger";
 }
 
 }  // namespace
