@@ -20,6 +20,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ServiceSlot.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyTiltFeed.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/device/PlatformInfo.h"
@@ -136,12 +138,14 @@ struct GameRuntime::Parts {
     engine::platform::HttpClient http;
     engine::platform::PlatformInfo platform;
     engine::input::Input input;
+    engine::input::KeyTiltFeed tilt;
     std::unique_ptr<engine::audio::AudioService> audio;
     std::unique_ptr<engine::text::Strings> strings;
     engine::ServiceInstallList installs;
     CountingLogSink* log = nullptr;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
@@ -178,6 +182,9 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
     strings->AttachTo(*engine);
     // Input first, so touches reach the user interface and the audio clock in the same frame.
     engine->AddSystem(input);
+    // No desktop has an accelerometer: keys tilt one, in a window and from input scripts alike.
+    input.AddFeed(tilt);
+    physics2d = std::make_unique<engine::physics2d::PhysicsWorld2D>(*engine);
     uiInput = std::make_unique<engine::ui::UiInputBridge>(*engine);
     audio = std::make_unique<engine::audio::AudioService>(MakeBackend(mode, root),
                                                           SoundsOf(content->Catalogue()));
@@ -267,6 +274,9 @@ GameRuntime::~GameRuntime() {
     if (p.engine) {
         p.engine->RemoveSystem(p.input);
     }
+    p.input.RemoveFeed(p.tilt);
+    // Before the scenes are torn down, so that no contact exit reaches a component on its way out.
+    p.physics2d.reset();
     p.strings.reset();
     p.content.reset();
     // The scene list is read once per content; the next runtime may bring other content.

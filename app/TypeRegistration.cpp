@@ -3,11 +3,13 @@
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
@@ -24,6 +26,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
     engine::particles::RegisterParticleTypes(types);
+    engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);
     engine::text::RegisterTextTypes(types);
     Pim::Utils::RegisterFrameworkTypes(types);
@@ -34,6 +37,7 @@ void RegisterAllTypes() {
     Pim::Audio::RegisterAudioTypes(types);
     Pim::RegisterWorkshopTypes(types);
     Pim::RegisterPaintTypes(types);
+    Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

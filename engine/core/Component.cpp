@@ -66,4 +66,27 @@ void Component::StopAllRoutines() {
     }
 }
 
+namespace detail {
+
+void ContactCalls::CollisionEnter2D(Component& to, const physics2d::Collision2D& collision) {
+    to.OnCollisionEnter2D(collision);
+}
+void ContactCalls::CollisionStay2D(Component& to, const physics2d::Collision2D& collision) {
+    to.OnCollisionStay2D(collision);
+}
+void ContactCalls::CollisionExit2D(Component& to, const physics2d::Collision2D& collision) {
+    to.OnCollisionExit2D(collision);
+}
+void ContactCalls::TriggerEnter2D(Component& to, physics2d::Collider2D& other) {
+    to.OnTriggerEnter2D(other);
+}
+void ContactCalls::TriggerStay2D(Component& to, physics2d::Collider2D& other) {
+    to.OnTriggerStay2D(other);
+}
+void ContactCalls::TriggerExit2D(Component& to, physics2d::Collider2D& other) {
+    to.OnTriggerExit2D(other);
+}
+
+}  // namespace detail
+
 }  // namespace engine

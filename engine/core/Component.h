@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/ContactHooks.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/routine/Routine.h"
@@ -37,6 +38,9 @@ class CallList;
 //  - OnDisable: each time it stops being active and enabled (disabled, object deactivated, or
 //    about to be destroyed). Its routines stop silently first.
 //  - OnDestroy: once, when it is destroyed, after OnDisable, and only if Awake ran.
+//  - OnCollisionEnter2D/Stay2D/Exit2D and OnTriggerEnter2D/Stay2D/Exit2D: from a 2D physics
+//    world after its step, while active and enabled (engine/physics2d/PhysicsWorld2D.h says
+//    when each comes); only for the hooks the concrete type overrides (see ContactHooks.h).
 //  - OnApplicationPause(paused) and OnApplicationQuit: when the app reports them, to every
 //    component that is active and enabled, in depth-first pre-order.
 // A component is never moved to another object. Its constructor runs before it is attached, so
@@ -78,6 +82,8 @@ public:
 
     // The per-frame hooks this component is visited for (decided when it was created).
     FrameHook Hooks() const { return hooks; }
+    // The contact hooks this component is called for (decided when it was created).
+    ContactHook ContactHooks() const { return contactHooks; }
 
 protected:
     virtual void Awake() {}
@@ -88,6 +94,18 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnCollisionEnter2D(const physics2d::Collision2D& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnCollisionStay2D(const physics2d::Collision2D& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnCollisionExit2D(const physics2d::Collision2D& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnTriggerEnter2D(physics2d::Collider2D& other) { static_cast<void>(other); }
+    virtual void OnTriggerStay2D(physics2d::Collider2D& other) { static_cast<void>(other); }
+    virtual void OnTriggerExit2D(physics2d::Collider2D& other) { static_cast<void>(other); }
     virtual void OnApplicationPause(bool paused) { static_cast<void>(paused); }
     virtual void OnApplicationQuit() {}
 
@@ -96,8 +114,11 @@ private:
     friend class Engine;
     friend class detail::Lifecycle;
     friend class detail::CallList;
+    friend struct detail::ContactCalls;
     template <class T>
     friend constexpr FrameHook FrameHooksOf();
+    template <class T>
+    friend constexpr ContactHook ContactHooksOf();
     template <class T, class... Args>
     friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
@@ -106,6 +127,7 @@ private:
 
     GameObject* gameObject = nullptr;
     FrameHook hooks = FrameHook::All;
+    ContactHook contactHooks = ContactHook::All;
     bool enabled = true;
     bool awoken = false;
     bool started = false;
@@ -118,7 +140,7 @@ private:
 };
 
 // Makes a component ready to be handed to GameObject::AddComponent(std::unique_ptr<Component>),
-// with its per-frame hooks found from its type. Factories that create components by type name
+// with its per-frame and contact hooks found from its type. Factories that create components by type name
 // use this; a component made any other way is visited for every per-frame hook (correct, but it
 // costs a little each frame).
 template <class T, class... Args>
@@ -126,6 +148,7 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "MakeComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component&>(*component).hooks = FrameHooksOf<T>();
+    static_cast<Component&>(*component).contactHooks = ContactHooksOf<T>();
     return component;
 }
 

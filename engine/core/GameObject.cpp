@@ -30,6 +30,8 @@ GameObject& GameObject::Make(std::string name, Scene& scene, GameObject* parent)
     }
     auto transform = std::make_unique<Transform>();
     transform->hooks = FrameHook::None;
+    // Nor does it hear contacts: every object has one, and contact delivery asks them all.
+    transform->contactHooks = ContactHook::None;
     engine.lifecycle->Attach(object, std::move(transform));
     return object;
 }

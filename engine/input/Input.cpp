@@ -103,6 +103,14 @@ void Input::QueueText(std::string typed) {
     queued.push_back({Event::Kind::Text, 0, false, {}, std::move(typed)});
 }
 
+void Input::QueueAcceleration(glm::vec3 reading) {
+    if (!std::isfinite(reading.x) || !std::isfinite(reading.y) || !std::isfinite(reading.z)) {
+        Log::Warning("[Input] an acceleration that is not finite is ignored");
+        return;
+    }
+    queuedAcceleration = reading;
+}
+
 void Input::SetScreenSize(glm::ivec2 size) {
     screenSize = glm::max(size, glm::ivec2(1, 1));
 }
@@ -115,7 +123,8 @@ void Input::ProcessInput() {
 // 1. Roll the last frame over: lifted touches go, the rest become stationary, and the
 //    went-down/went-up flags and the text clear.
 // 2. Add the frame's time and let every feed queue its events.
-// 3. Apply the queue; what must wait for the next frame stays queued.
+// 3. Take the last acceleration reading queued and apply the event queue; what must wait for
+//    the next frame stays queued.
 // 4. Update the axes from the keys now held.
 void Input::Advance(double frameSeconds) {
     std::erase_if(touches, [](const Touch& touch) {
@@ -139,6 +148,11 @@ void Input::Advance(double frameSeconds) {
         if (std::find(feeds.begin(), feeds.end(), feed) != feeds.end()) {
             feed->Pump(*this);
         }
+    }
+
+    if (queuedAcceleration) {
+        acceleration = *queuedAcceleration;
+        queuedAcceleration.reset();
     }
 
     std::vector<Event> events = std::move(queued);

@@ -12,6 +12,12 @@
 // one frame (down and up) shows the first change this frame and the rest in the next ones, so no
 // press is lost between two reads: a tap is always seen as Began, then Ended a frame later.
 //
+// The accelerometer gives the device's acceleration in g along its own axes (x to the right of
+// the screen, y up it, z out of it towards the viewer): held upright and still it reads
+// (0, -1, 0), lying on its back (0, 0, -1). A feed (a sensor, KeyTiltFeed on the desktop, a test)
+// queues readings; the last one queued before a ProcessInput is that frame's. Until the first
+// comes, the upright reading stands, so code that steers by it sees plain gravity.
+//
 // Axes. "Horizontal" is +1 for Right or D, -1 for Left or A; "Vertical" is +1 for Up or W, -1 for
 // Down or S; opposite keys cancel. GetAxisRaw is that value. GetAxis is the smoothed value: it
 // moves towards the raw value at Sensitivity units per second of unscaled time, back to 0 at
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/IEngineSystem.h"
 #include "engine/core/ServiceSlot.h"
@@ -84,6 +91,9 @@ public:
     // UTF-8 text typed (for an input field); the text of a frame is its queued texts joined.
     void QueueText(std::string text);
 
+    // g, device axes. A reading that is not finite is ignored with a warning.
+    void QueueAcceleration(glm::vec3 acceleration);
+
     // Pixels; takes effect at once. Defaults to 1280 x 720. Sizes below 1 count as 1.
     void SetScreenSize(glm::ivec2 size);
     glm::ivec2 ScreenSize() const { return screenSize; }
@@ -124,6 +134,10 @@ public:
 
     const std::string& TextThisFrame() const { return text; }
 
+    // The accelerometer's reading this frame (g, device axes).
+    glm::vec3 Acceleration() const { return acceleration; }
+    static constexpr glm::vec3 UPRIGHT{0.0F, -1.0F, 0.0F};
+
 private:
     struct Event;
 
@@ -148,6 +162,8 @@ private:
     float rawAxes[2] = {0.0F, 0.0F};
     float smoothAxes[2] = {0.0F, 0.0F};
     double elapsed = 0.0;
+    glm::vec3 acceleration = UPRIGHT;
+    std::optional<glm::vec3> queuedAcceleration;
 };
 
 }  // namespace engine::input

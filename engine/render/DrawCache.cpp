@@ -115,6 +115,7 @@ struct DrawCache::Atlas {
             glyph.Advance = 0;
         }
         glyph.Offset = std::min(minX, 0);
+        ++rendered;
         SDL_Surface* image = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint),
                                                        SDL_Color{255, 255, 255, 255});
         if (image != nullptr) {
@@ -165,6 +166,7 @@ struct DrawCache::Atlas {
     }
 
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::size_t rendered = 0;
     std::vector<unsigned> pages;
     int shelfX = 0;
     int shelfY = 0;
@@ -294,9 +296,9 @@ unsigned DrawCache::WhiteTexture() {
     return white;
 }
 
-TTF_Font* DrawCache::Font(const std::filesystem::path& path, const int pixelSize) {
+TTF_Font* DrawCache::Font(const std::filesystem::path& path, const int pixelSize, const int style) {
     const int size = std::clamp(pixelSize, 1, 512);
-    const auto key = std::make_pair(path.string(), size);
+    const FontKey key{path.string(), size, style};
     if (const auto known = fonts.find(key); known != fonts.end()) {
         return known->second;
     }
@@ -308,15 +310,18 @@ TTF_Font* DrawCache::Font(const std::filesystem::path& path, const int pixelSize
         }
         fontsReady = true;
     }
-    TTF_Font* font = TTF_OpenFont(key.first.c_str(), size);
+    const std::string& file = std::get<0>(key);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
     if (font == nullptr) {
-        Log::Warning("[Render] cannot open font " + key.first + ": " + TTF_GetError());
+        Log::Warning("[Render] cannot open font " + file + ": " + TTF_GetError());
+    } else {
+        TTF_SetFontStyle(font, style);
     }
     fonts.emplace(key, font);
     return font;
 }
 
-DrawCache::Atlas& DrawCache::AtlasFor(const std::pair<std::string, int>& key) {
+DrawCache::Atlas& DrawCache::AtlasFor(const FontKey& key) {
     auto& atlas = atlases[key];
     if (!atlas) {
         atlas = std::make_unique<Atlas>();
@@ -325,21 +330,22 @@ DrawCache::Atlas& DrawCache::AtlasFor(const std::pair<std::string, int>& key) {
 }
 
 // 1. Cut the text, look it up.
-// 2. Pen positions glyph by glyph, by whole-pixel advances as the font library lays out a line
-//    (and measures it for the user interface); each glyph's image from the atlas.
+// 2. Pen positions glyph by glyph, by the whole-pixel advances of the atlas's glyphs (which
+//    TextWidth measures the same way); each glyph's image from the atlas.
 // 3. Shift so the leftmost image starts at 0; the height is the font's line height.
 const TextLayout& DrawCache::Text(const std::filesystem::path& fontPath, const int pixelSize,
-                                  const std::string_view whole) {
+                                  const std::string_view whole, const int style) {
     static const TextLayout nothing;
     const std::string_view text = utf8::HeadBytes(whole, MAX_TEXT_BYTES);
     if (text.empty()) {
         return nothing;
     }
-    auto key = std::make_tuple(fontPath.string(), std::clamp(pixelSize, 1, 512), std::string(text));
+    const FontKey fontKey{fontPath.string(), std::clamp(pixelSize, 1, 512), style};
+    auto key = std::make_tuple(fontKey, std::string(text));
     if (const auto known = texts.find(key); known != texts.end()) {
         return known->second;
     }
-    TTF_Font* font = Font(fontPath, std::get<1>(key));
+    TTF_Font* font = Font(fontPath, std::get<1>(fontKey), style);
     if (font == nullptr) {
         return nothing;
     }
@@ -348,7 +354,7 @@ const TextLayout& DrawCache::Text(const std::filesystem::path& fontPath, const i
     }
     ++textRenders.Renders;
     textRenders.Bytes += text.size();
-    Atlas& atlas = AtlasFor({std::get<0>(key), std::get<1>(key)});
+    Atlas& atlas = AtlasFor(fontKey);
     TextLayout layout;
     int pen = 0;
     int left = 0;
@@ -387,6 +393,37 @@ const TextLayout& DrawCache::Text(const std::filesystem::path& fontPath, const i
         layout = TextLayout{};
     }
     return texts.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+std::size_t DrawCache::GlyphRenders() const {
+    std::size_t total = 0;
+    for (const auto& [key, atlas] : atlases) {
+        total += atlas->rendered;
+    }
+    return total;
+}
+
+int DrawCache::TextWidth(const std::filesystem::path& fontPath, const int pixelSize,
+                         const std::string_view whole, const int style) {
+    const std::string_view text = utf8::HeadBytes(whole, MAX_TEXT_BYTES);
+    const FontKey fontKey{fontPath.string(), std::clamp(pixelSize, 1, 512), style};
+    TTF_Font* font = text.empty() ? nullptr : Font(fontPath, std::get<1>(fontKey), style);
+    if (font == nullptr) {
+        return 0;
+    }
+    Atlas& atlas = AtlasFor(fontKey);
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Atlas::Glyph& glyph = atlas.Get(font, NextCodePoint(text, at));
+        if (glyph.Size.x > 0) {
+            left = std::min(left, pen + glyph.Offset);
+            right = std::max(right, pen + glyph.Offset + glyph.Size.x);
+        }
+        pen += glyph.Advance;
+    }
+    return std::max(right, pen) - left;
 }
 
 const ShaderProgram* DrawCache::Program(const std::string_view name) {

@@ -77,17 +77,24 @@ public:
     // A one-pixel white texture, for what is drawn in plain colour.
     unsigned WhiteTexture();
 
-    // The font file at `path` at `pixelSize` (clamped to 1..512), or null when it cannot open.
-    TTF_Font* Font(const std::filesystem::path& path, int pixelSize);
+    // The font file at `path` at `pixelSize` (clamped to 1..512) in `style` (the font library's
+    // TTF_STYLE_ flags: bold and italic are made from the one file), or null when it cannot open.
+    TTF_Font* Font(const std::filesystem::path& path, int pixelSize, int style = 0);
 
-    // `text` (UTF-8) laid out in the font from its glyph atlas, each glyph rendered by the font
-    // library once per font and size; the caller tints it. Empty text, or a font that cannot
-    // open, gives an empty layout. Text past MAX_TEXT_BYTES is cut there, on a character
-    // boundary, before it is laid out: no screen line holds more. Keeps a few hundred layouts,
-    // failed ones included (reported once with the text shortened); the layout stays valid until
-    // the next call of Text, so draw it before asking for another.
+    // `text` (UTF-8) laid out in the font and `style` (as Font takes it) from its glyph atlas,
+    // each glyph rendered by the font library once per font, size and style; the caller tints it.
+    // Empty text, or a font that cannot open, gives an empty layout. Text past MAX_TEXT_BYTES is
+    // cut there, on a character boundary, before it is laid out: no screen line holds more. Keeps a
+    // few hundred layouts, failed ones included (reported once with the text shortened); the layout
+    // stays valid until the next call of Text, so draw it before asking for another.
     const TextLayout& Text(const std::filesystem::path& fontPath, int pixelSize,
-                           std::string_view text);
+                           std::string_view text, int style = 0);
+
+    // The width in pixels the layout of Text(fontPath, pixelSize, text, style) has, without
+    // keeping a layout: what the user interface fits and places texts by. 0 when it cannot open
+    // the font or the text is empty.
+    int TextWidth(const std::filesystem::path& fontPath, int pixelSize, std::string_view text,
+                  int style = 0);
 
     static constexpr std::size_t MAX_TEXT_BYTES = 4096;
 
@@ -98,6 +105,9 @@ public:
         std::size_t Bytes = 0;
     };
     const TextRenderCounts& TextRenders() const { return textRenders; }
+    // How many glyph images the font library has rendered into the atlases, over every font, size
+    // and style.
+    std::size_t GlyphRenders() const;
 
     // The program named `name` from the shader folder, compiled on first use; null (reported
     // once, with the file and line of each error) when it does not compile.
@@ -110,7 +120,9 @@ public:
 
 private:
     struct Atlas;
-    Atlas& AtlasFor(const std::pair<std::string, int>& key);
+    // Font file, pixel size and style.
+    using FontKey = std::tuple<std::string, int, int>;
+    Atlas& AtlasFor(const FontKey& key);
 
     std::filesystem::path contentRoot;
     std::filesystem::path shaderFolder;
@@ -124,9 +136,9 @@ private:
         bool Broken = false;
     };
     std::map<std::string, CameraPicture, std::less<>> cameraPictures;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    std::map<std::pair<std::string, int>, std::unique_ptr<Atlas>> atlases;
-    std::map<std::tuple<std::string, int, std::string>, TextLayout> texts;  // font, size, text
+    std::map<FontKey, TTF_Font*> fonts;
+    std::map<FontKey, std::unique_ptr<Atlas>> atlases;
+    std::map<std::tuple<FontKey, std::string>, TextLayout> texts;
     std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>> programs;
     TextRenderCounts textRenders;
     StreamBuffers meshes;

@@ -4,10 +4,13 @@
 
 namespace engine::render {
 
+class Camera;
+class DrawContext;
 class RenderTarget;
 
 // Something drawn over the scene in screen space after every camera (the user interface), into
-// whichever target the frame goes to, so window frames and off-screen captures show it alike.
+// whichever target the frame goes to, so window frames and off-screen captures show it alike;
+// it may also draw into each camera's pass (DrawInCamera).
 // Register with RenderSystem::AddOverlay; the render system does not own it.
 class IRenderOverlay {
 public:
@@ -19,6 +22,13 @@ public:
     // the overlay does each frame besides painting, so that what game code reads between frames
     // is the same whether a frame was drawn or not. Does nothing unless overridden.
     virtual void UpdateWithoutDrawing(glm::ivec2 screenPixels) { (void)screenPixels; }
+    // Runs at the end of each camera's pass, after its renderers, with the pass's context: what
+    // the overlay places in the world for that camera (a canvas standing in the scene), drawn
+    // through the camera and depth-tested against what it drew. Does nothing unless overridden.
+    virtual void DrawInCamera(const Camera& camera, DrawContext& context) {
+        (void)camera;
+        (void)context;
+    }
 };
 
 }  // namespace engine::render

@@ -152,6 +152,7 @@ void RenderSystem::DrawTo(RenderTarget& into) {
 // 1. Viewport and scissor to the camera's rectangle; clear.
 // 2. The renderers it sees (layer in its culling mask, depth within its clip range).
 // 3. Opaque ones front to back, then the rest back to front.
+// 4. What the overlays place in the world for this camera.
 void RenderSystem::DrawCamera(Camera& camera, DrawCache& cache, const glm::ivec2 surface,
                               const std::vector<Renderer*>& renderers) {
     const Rect pixels = camera.PixelRect();
@@ -207,6 +208,9 @@ void RenderSystem::DrawCamera(Camera& camera, DrawCache& cache, const glm::ivec2
     for (const Entry& entry : entries) {
         entry.Drawn->Draw(context);
         ++drawnCount;
+    }
+    for (IRenderOverlay* overlay : std::vector<IRenderOverlay*>(overlays)) {
+        overlay->DrawInCamera(camera, context);
     }
 }
 

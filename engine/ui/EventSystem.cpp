@@ -6,6 +6,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -37,6 +40,27 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object
                        [&](const Ref<GameObject>& entry) { return entry.Get() == object; });
 }
 
+// On a world-space canvas, what `owner`'s receivers get is in its plane's pixels, the units its
+// rectangles are in (a slider follows the finger along a turned panel); elsewhere, screen
+// pixels. A position whose ray misses the plane stays as it was.
+void IntoCanvasPlane(PointerEventData& event, GameObject* owner) {
+    RectTransform* rect = owner != nullptr ? owner->GetComponentInParent<RectTransform>() : nullptr;
+    Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr || !canvas->IsWorldSpace()) {
+        return;
+    }
+    const std::optional<Canvas::PlaneHit> now = canvas->ScreenToPlane(event.Position);
+    const std::optional<Canvas::PlaneHit> before =
+        canvas->ScreenToPlane(event.Position - event.Delta);
+    const std::optional<Canvas::PlaneHit> pressed = canvas->ScreenToPlane(event.PressPosition);
+    if (now.has_value()) {
+        event.Delta = before.has_value() ? now->Point - before->Point : glm::vec2(0.0F);
+        event.Position = now->Point;
+    }
+    if (pressed.has_value()) {
+        event.PressPosition = pressed->Point;
+    }
+}
 }  // namespace
 
 void EventSystem::Awake() {
@@ -58,14 +82,39 @@ std::vector<GameObject*> EventSystem::RaycastAll(const glm::vec2& screenPoint) {
     return Hits(screenPoint, true);
 }
 
+// 1. World-space canvases that the pointer's ray meets, farthest first; then the screen's
+//    canvases in draw order, so that after the reversal the screen's come first and nearer
+//    panels before farther ones.
+// 2. In each, the raycast targets under the point (the plane point on a world-space canvas).
 std::vector<GameObject*> EventSystem::Hits(const glm::vec2& screenPoint, const bool clipped) {
-    std::vector<GameObject*> hits;
-    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+    std::vector<std::pair<Canvas*, glm::vec2>> visited;
+    std::vector<std::pair<float, std::pair<Canvas*, glm::vec2>>> panels;
+    for (Canvas* canvas : FindWorldCanvases()) {
+        if (!canvas->HitTesting) {
+            continue;
+        }
         canvas->UpdateLayout();
+        if (const std::optional<Canvas::PlaneHit> hit = canvas->ScreenToPlane(screenPoint)) {
+            panels.push_back({hit->Distance, {canvas, hit->Point}});
+        }
+    }
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& panel : panels) {
+        visited.push_back(panel.second);
+    }
+    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+        if (canvas->HitTesting) {
+            canvas->UpdateLayout();
+            visited.emplace_back(canvas, screenPoint);
+        }
+    }
+    std::vector<GameObject*> hits;
+    for (const auto& [canvas, point] : visited) {
         detail::WalkGraphics(canvas->GetGameObject(), [&](Graphic& graphic, const UiRect& rect,
                                                           const std::optional<UiRect>& clip) {
-            if (graphic.RaycastTarget && rect.Contains(screenPoint) &&
-                (!clipped || !clip.has_value() || clip->Contains(screenPoint))) {
+            if (graphic.RaycastTarget && rect.Contains(point) &&
+                (!clipped || !clip.has_value() || clip->Contains(point))) {
                 hits.push_back(&graphic.GetGameObject());
             }
         });
@@ -154,6 +203,16 @@ void EventSystem::Handle(const PointerSample& sample) {
     auto event = [&] {
         PointerEventData data = MakeEvent(sample.PointerId, state);
         data.Delta = delta;
+        // A gesture's events go to what it pressed or drags; other moves to what is hovered.
+        GameObject* owner = hit;
+        if (state.Down || sample.Released) {
+            if (GameObject* pressed = state.PressTarget.Get()) {
+                owner = pressed;
+            } else if (GameObject* dragged = state.DragTarget.Get()) {
+                owner = dragged;
+            }
+        }
+        IntoCanvasPlane(data, owner);
         return data;
     };
 

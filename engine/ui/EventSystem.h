@@ -42,7 +42,9 @@ struct PointerSample {
 // Turns pointer samples into pointer events on the user interface (PointerHandlers.h): the
 // topmost raycast target under the pointer is hit (later canvases by SortOrder, then later in
 // draw order: children over parents, later siblings over earlier ones; a scroll view's viewport
-// clips), and each event goes to the nearest receiver above it. Per sample, in this order:
+// clips), and each event goes to the nearest receiver above it. World-space canvases lie under
+// the screen's, the nearest first, and are hit where the pointer's ray through their camera meets
+// their plane; a canvas with HitTesting off is never hit. Per sample, in this order:
 // exit/enter as the hovered object changes; down (a press); begin drag, drag (movement);
 // up, click (a release that is no drag), end drag, and exit from everything entered (a lifted
 // finger is over nothing).

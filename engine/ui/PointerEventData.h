@@ -9,7 +9,8 @@ namespace engine::ui {
 
 // One pointer event as the event system delivers it. Handlers get it by reference for the length
 // of the call; it is not kept (copy what is needed). Positions are screen pixels, origin
-// lower-left, y up.
+// lower-left, y up; for a receiver on a world-space canvas, pixels of the canvas's plane (the
+// units of its rectangles), where the pointer's ray meets it.
 struct PointerEventData {
     // The finger (0, 1, ...) or the mouse (its own id, whatever the feeder chose).
     int PointerId = 0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/GameObject.h"
@@ -64,7 +65,13 @@ glm::vec2 RectTransform::LocalPivotPoint() const {
 
 void RectTransform::ApplyToTransform() {
     Transform& transform = GetTransform();
-    if (Canvas* canvas = OwnRootCanvas(*this)) {
+    Canvas* own = OwnRootCanvas(*this);
+    if (own != nullptr && own->IsWorldSpace()) {
+        // A panel in the scene: its Transform is the scene's to place.
+        lastWritten.reset();
+        return;
+    }
+    if (Canvas* canvas = own) {
         // The canvas pins itself to the screen; nothing outside moves it.
         // Its size delta reads as the canvas size, for code that measures the canvas by it.
         const glm::vec2 screen = canvas->ScreenSize();
@@ -114,7 +121,13 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
 }
 
 UiRect RectTransform::ScreenRect() {
-    const std::array<glm::vec3, 4> corners = GetWorldCorners();
+    std::array<glm::vec3, 4> corners = GetWorldCorners();
+    if (Canvas* canvas = RootCanvas(); canvas != nullptr && canvas->IsWorldSpace()) {
+        const glm::mat4 toPlane = glm::inverse(canvas->PlaneToWorld());
+        for (glm::vec3& corner : corners) {
+            corner = glm::vec3(toPlane * glm::vec4(corner, 1.0F));
+        }
+    }
     glm::vec2 low(corners[0]);
     glm::vec2 high(corners[0]);
     for (const glm::vec3& corner : corners) {

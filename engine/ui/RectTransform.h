@@ -35,7 +35,9 @@ class Canvas;
 //
 // A root canvas's own RectTransform is the canvas's: at every Sync its anchors sit at (0, 0),
 // its SizeDelta is the canvas size in canvas units and its Transform is at the screen point of
-// its pivot, unrotated, scaled by the canvas scale.
+// its pivot, unrotated, scaled by the canvas scale. A world-space canvas is the exception: its
+// SizeDelta is its size and its Transform is placed by the scene; the "screen" of the rectangles
+// below it is the canvas's plane (Canvas.h).
 class RectTransform : public Component {
 public:
     PIM_REFLECTABLE(RectTransform);
@@ -53,7 +55,8 @@ public:
     // The four corners in world space (screen pixels on an overlay canvas): lower-left,
     // upper-left, upper-right, lower-right.
     std::array<glm::vec3, 4> GetWorldCorners();
-    // The bounding box of the world corners in screen pixels (x and y of world space).
+    // The bounding box of the world corners in screen pixels (x and y of world space); under a
+    // world-space canvas, in the canvas's plane pixels.
     UiRect ScreenRect();
 
     // Brings the Transforms of this object and of its RectTransform ancestors up to date.

@@ -22,6 +22,9 @@ void RegisterUiTypes(TypeRegistry& types) {
         "engine.ui.CanvasScaleMode",
         {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
          {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+    types.RegisterEnum<CanvasRenderMode>(
+        "engine.ui.CanvasRenderMode", {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                                       {"WorldSpace", CanvasRenderMode::WorldSpace}});
     types.RegisterEnum<TextAlignment>("engine.ui.TextAlignment",
                                       {{"UpperLeft", TextAlignment::UpperLeft},
                                        {"UpperCenter", TextAlignment::UpperCenter},
@@ -37,6 +40,10 @@ void RegisterUiTypes(TypeRegistry& types) {
                                             {"Clip", HorizontalOverflow::Clip},
                                             {"Ellipsis", HorizontalOverflow::Ellipsis},
                                             {"Shrink", HorizontalOverflow::Shrink}});
+    types.RegisterEnum<FontStyle>("engine.ui.FontStyle", {{"Normal", FontStyle::Normal},
+                                                          {"Bold", FontStyle::Bold},
+                                                          {"Italic", FontStyle::Italic},
+                                                          {"BoldItalic", FontStyle::BoldItalic}});
     types.RegisterEnum<LayoutAxis>(
         "engine.ui.LayoutAxis",
         {{"Vertical", LayoutAxis::Vertical}, {"Horizontal", LayoutAxis::Horizontal}});

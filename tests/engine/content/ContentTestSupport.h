@@ -34,6 +34,24 @@ private:
     engine::testing::TempFolder folder{"pim_content"};
 };
 
+// The object at `path` ("Level/Door": a root's name, then names down from it) in `scene`, or null.
+inline engine::GameObject* FindObjectAt(const engine::Scene& scene, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        engine::GameObject& root = scene.GetRoot(i);
+        if (root.Name() != first) {
+            continue;
+        }
+        if (slash == std::string::npos) {
+            return &root;
+        }
+        engine::Transform* found = root.GetTransform().Find(path.substr(slash + 1));
+        return found != nullptr ? &found->GetGameObject() : nullptr;
+    }
+    return nullptr;
+}
+
 class ContentFixture : public engine::testing::EngineFixture {
 protected:
     ContentFixture() {
@@ -57,21 +75,7 @@ protected:
         return object != nullptr ? object->GetComponent<T>() : nullptr;
     }
     engine::GameObject* FindObject(const std::string& path) {
-        const engine::Scene& scene = GetEngine().Scenes().ActiveScene();
-        const std::size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-            engine::GameObject& root = scene.GetRoot(i);
-            if (root.Name() != first) {
-                continue;
-            }
-            if (slash == std::string::npos) {
-                return &root;
-            }
-            engine::Transform* found = root.GetTransform().Find(path.substr(slash + 1));
-            return found != nullptr ? &found->GetGameObject() : nullptr;
-        }
-        return nullptr;
+        return FindObjectAt(GetEngine().Scenes().ActiveScene(), path);
     }
 };
 

@@ -220,6 +220,12 @@ TEST(FrameHooks, OnlyOverriddenPerFrameHooksAreVisited) {
     EXPECT_EQ(std::make_unique<OnlyLate>()->Hooks(), FrameHook::All);
 }
 
+TEST_F(LifecycleTest, AnObjectsTransformIsVisitedForNoFrameAndHearsNoContact) {
+    const GameObject& object = GameObject::Create("obj");
+    EXPECT_EQ(object.GetTransform().Hooks(), FrameHook::None);
+    EXPECT_EQ(object.GetTransform().ContactHooks(), ContactHook::None);
+}
+
 TEST_F(LifecycleTest, ComponentMadeByAFactoryIsAddedWithItsHooks) {
     GameObject& object = GameObject::Create("obj");
     std::unique_ptr<Component> made = MakeComponent<QuietRecorder>(story, "Q");

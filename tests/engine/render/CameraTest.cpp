@@ -104,6 +104,47 @@ TEST_F(CameraConversions, WorldToScreenAndBackAcrossAspects) {
     }
 }
 
+// A perspective camera 10 units before the origin with a 90-degree view on a square screen of
+// 200 pixels: at depth d the view is 2d units across.
+TEST_F(CameraConversions, APerspectiveCameraProjectsTowardsItsPositionAndRaysSpreadFromIt) {
+    struct Row {
+        std::string name;
+        glm::vec3 world;
+        glm::vec3 expectedScreen;
+    };
+    const std::vector<Row> rows = {
+        {"on the axis", {0, 0, 5}, {100, 100, 15}},
+        {"the right edge at depth 10", {10, 0, 0}, {200, 100, 10}},
+        {"half way up and right at depth 10", {5, 5, 0}, {150, 150, 10}},
+        {"farther away, nearer the middle", {5, 5, 10}, {125, 125, 20}},
+        {"below and left", {-2, -4, -6}, {50, 0, 4}},
+    };
+    Camera& camera = MakeCamera();
+    camera.Projection = CameraProjection::Perspective;
+    camera.FieldOfView = 90;
+    camera.SetScreenSizeOverride({200, 200});
+    camera.GetTransform().SetPosition({0, 0, -10});
+    const glm::mat4 clip = camera.ProjectionMatrix(camera.Aspect()) * camera.ViewMatrix();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const glm::vec3 screen = camera.WorldToScreenPoint(row.world);
+        ExpectNear(screen, row.expectedScreen);
+        ExpectNear(camera.ScreenToWorldPoint(screen), row.world);
+
+        // The drawing matrices put the point on the same pixel.
+        const glm::vec4 projected = clip * glm::vec4(row.world, 1.0f);
+        EXPECT_NEAR((projected.x / projected.w * 0.5f + 0.5f) * 200.0f, screen.x, 1e-2f);
+        EXPECT_NEAR((projected.y / projected.w * 0.5f + 0.5f) * 200.0f, screen.y, 1e-2f);
+
+        // The ray starts on the near plane, points away from the camera and meets the point.
+        const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+        EXPECT_NEAR(camera.WorldToScreenPoint(ray.Origin()).z, camera.NearClip, 1e-3f);
+        const glm::vec3 toPoint = row.world - ray.Origin();
+        ExpectNear(ray.GetPoint(glm::dot(toPoint, ray.Direction())), row.world);
+        ExpectNear(ray.Direction(), glm::normalize(row.world - camera.GetTransform().Position()));
+    }
+}
+
 TEST_F(CameraConversions, ScreenSizeFollowsTheRenderTarget) {
     Camera& camera = MakeCamera();
     EXPECT_EQ(Screen::Size(), glm::ivec2(WIDTH, HEIGHT));

@@ -1,5 +1,8 @@
+#include <filesystem>
 #include <string>
+#include <utility>
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawCache.h"
@@ -66,6 +69,51 @@ TEST_F(DrawCacheTest, TextLongerThanAnyLineReachesTheFontLibraryCutOnACharacter)
         EXPECT_GT(bytes, DrawCache::MAX_TEXT_BYTES - row.unit.size());
         EXPECT_EQ(bytes % row.unit.size(), 0U);
     }
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
+// Texts are laid out from glyph atlases: a glyph is rendered the first time any text of its font,
+// size and style needs it, measuring included, and every later text takes the same image.
+TEST_F(DrawCacheTest, EachGlyphIsRenderedOncePerFontSizeAndStyle) {
+    DrawCache& cache = target->Cache();
+    const std::filesystem::path font = system->Settings().FontFile;
+    const auto uvOf = [](const TextLayout& layout, const std::size_t index) {
+        return std::make_pair(layout.Glyphs.at(index).UvMin, layout.Glyphs.at(index).Page);
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+        int size;
+        int style;
+        bool measureOnly;
+        std::size_t newGlyphs;
+    };
+    const Row rows[] = {
+        {"the first text renders its letters", "Pim", 20, TTF_STYLE_NORMAL, false, 3},
+        {"the same letters in another order render nothing", "mPi", 20, TTF_STYLE_NORMAL, false, 0},
+        {"a repeated letter renders once", "pippi", 20, TTF_STYLE_NORMAL, false, 1},
+        {"measuring renders what drawing will need", "Pim!", 20, TTF_STYLE_NORMAL, true, 1},
+        {"and drawing it then renders nothing", "!Pim", 20, TTF_STYLE_NORMAL, false, 0},
+        {"bold is an atlas of its own", "Pim", 20, TTF_STYLE_BOLD, false, 3},
+        {"so is italic", "Pim", 20, TTF_STYLE_ITALIC, false, 3},
+        {"and another size", "Pim", 30, TTF_STYLE_NORMAL, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = cache.GlyphRenders();
+        if (row.measureOnly) {
+            EXPECT_GT(cache.TextWidth(font, row.size, row.text, row.style), 0);
+        } else {
+            EXPECT_EQ(cache.Text(font, row.size, row.text, row.style).Glyphs.size(),
+                      row.text.size());
+        }
+        EXPECT_EQ(cache.GlyphRenders() - before, row.newGlyphs);
+    }
+
+    // "P" of "Pim" and of "mPi" is one image in the atlas; bold's "P" is another.
+    const auto plain = uvOf(cache.Text(font, 20, "Pim"), 0);
+    EXPECT_EQ(uvOf(cache.Text(font, 20, "mPi"), 1), plain);
+    EXPECT_NE(uvOf(cache.Text(font, 20, "Pim", TTF_STYLE_BOLD), 0), plain);
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/SceneLoader.h"
+#include "engine/render/ShapeRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::render {
@@ -270,6 +271,43 @@ TEST_F(CameraContent, ACameraThatClearsNothingDrawsItsLayersOverAnotherInItsView
     // Through the back camera, world (0, 0) is the screen's centre: layer 3 is not drawn there.
     EXPECT_EQ(At(0.0f, 0.0f), testing::BLACK);
     EXPECT_EQ(At(4.0f, 1.5f), testing::RED);
+}
+
+// A perspective camera draws only what lies between its near and far planes: a square before
+// the near plane or past the far one leaves the background, one between them shows.
+TEST_F(CameraContent, APerspectiveCameraDrawsOnlyBetweenItsNearAndFarPlanes) {
+    struct Row {
+        const char* name;
+        float depth;  // in front of the camera
+        Pixel expected;
+    };
+    const Row rows[] = {
+        {"before the near plane", 0.5f, testing::BLACK},
+        {"just past the near plane", 1.2f, testing::RED},
+        {"in the middle", 10.0f, testing::RED},
+        {"just before the far plane", 19.5f, testing::RED},
+        {"past the far plane", 21.0f, testing::BLACK},
+    };
+    const SceneLoadResult result = LoadSceneFromText(
+        R"({"objects": [{"name": "Eye", "transform": {"position": [0, 0, -10]}, "components": [
+            {"type": "engine.render.Camera", "Projection": "Perspective", "FieldOfView": 90,
+             "NearClip": 1, "FarClip": 20, "BackgroundColor": "#000000"}]}]})",
+        GetEngine().Scenes().ActiveScene(), SceneLoadOptions{"scenes/eye.scene.json", nullptr});
+    ASSERT_EQ(result.WarningCount, 0U);
+    const Camera& eye = *result.Roots.front().Get()->GetComponent<Camera>();
+    GameObject& square = GameObject::Create("Square");
+    square.AddComponent<ShapeRenderer>().Color = Color(1, 0, 0, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A tenth of the view's height at its depth, so it covers the screen's centre.
+        square.GetComponent<ShapeRenderer>()->Size = glm::vec2(row.depth * 0.2f);
+        square.GetTransform().SetPosition({0, 0, row.depth - 10.0f});
+        Step();
+        const glm::vec3 centre = eye.WorldToScreenPoint(square.GetTransform().Position());
+        EXPECT_EQ(
+            target->ReadPixel(static_cast<int>(centre.x), HEIGHT - 1 - static_cast<int>(centre.y)),
+            row.expected);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,39 @@ TEST_F(EventSystemTest, ACanvasShownWithAnInactiveObjectIsNeitherDrawnNorHit) {
     EXPECT_TRUE(CollectUiDrawCommands().empty());
 }
 
+// A screen canvas on top with its hit testing off is still drawn, but taps and the keyboard's
+// selection pass through it to the button beneath; back on, its cover takes the taps again.
+TEST_F(EventSystemTest, ACanvasWithHitTestingOffIsDrawnButPassesPointersThrough) {
+    Canvas& back = MakeCanvas();
+    Canvas& front = MakeCanvas();
+    front.SortOrder = 1;
+    EventSystem& events = MakeEventSystem();
+    int backClicks = 0;
+    int frontClicks = 0;
+    auto& beneath = MakeImage("Beneath", back, {0, 0}, {0, 0}, {200, 200});
+    beneath.GetGameObject().AddComponent<Button>().OnClick.AddListener([&] { ++backClicks; });
+    MakeImage("Cover", front, {0, 0}, {0, 0}, {400, 400});
+    auto& onTop = MakeImage("OnTop", front, {0, 0}, {300, 300}, {50, 50});
+    onTop.GetGameObject().AddComponent<Button>().OnClick.AddListener([&] { ++frontClicks; });
+
+    Tap(events, {50, 50});
+    EXPECT_EQ(backClicks, 0) << "the cover takes the tap";
+    EXPECT_EQ(events.Selectables(), std::vector<GameObject*>{&onTop.GetGameObject()});
+
+    front.HitTesting = false;
+    Tap(events, {50, 50});
+    Tap(events, {320, 320});
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_EQ(frontClicks, 0);
+    EXPECT_EQ(events.Selectables(), std::vector<GameObject*>{&beneath.GetGameObject()});
+    const std::vector<UiDrawCommand> drawn = CollectUiDrawCommands();
+    EXPECT_EQ(drawn.size(), 3U) << "both canvases are drawn";
+
+    front.HitTesting = true;
+    Tap(events, {50, 50});
+    EXPECT_EQ(backClicks, 1);
+}
+
 TEST_F(EventSystemTest, ChildOverParentAndHigherCanvasOverLower) {
     Canvas& back = MakeCanvas();
     Canvas& front = MakeCanvas();

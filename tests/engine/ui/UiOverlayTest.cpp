@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +17,16 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/draw/UiOverlay.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/engine/ui/UiDrawFixture.h"
 
 namespace engine::ui {
 namespace {
 
 // A 200 x 100 off-screen frame with the user interface drawn over it (no camera: the frame's
 // empty colour, black, shows elsewhere).
-class UiOverlayTest : public testing::UiFixture {
+class UiOverlayTest : public testing::UiDrawFixture {
 protected:
     // Screen pixels above `red` (0..255) in the frame, counted inside and outside `box` (columns
     // and rows of the image, counted from the top: x, y, width, height).
@@ -49,22 +53,7 @@ protected:
         return lit;
     }
 
-    UiOverlayTest() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto offscreen = render::OffscreenTarget::Create(200, 100);
-        target = offscreen.get();
-        system = std::make_unique<render::RenderSystem>(GetEngine(), std::move(offscreen));
-        overlay = std::make_unique<UiOverlay>(*system);
-    }
-    void TearDown() override {
-        overlay.reset();
-        system.reset();
-        UiFixture::TearDown();
-    }
-
-    render::OffscreenTarget* target = nullptr;
-    std::unique_ptr<render::RenderSystem> system;
-    std::unique_ptr<UiOverlay> overlay;
+    UiOverlayTest() : UiDrawFixture(200, 100) {}
 };
 
 TEST_F(UiOverlayTest, RectanglesLandWhereTheirScreenRectsAre) {
@@ -199,6 +188,90 @@ TEST_F(UiOverlayTest, NamesOfMegabytesDrawWithOneSmallRenderAndNoWarning) {
         EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
         DestroyImmediate(label.GetGameObject());
     }
+}
+
+// The same word in each style, white on black: bold lays down more ink, italic leans its ink to
+// the right towards the top, and the measure the overlay installs widens a bold word.
+TEST_F(UiOverlayTest, BoldAndItalicAreDrawnFromTheOneFont) {
+    struct Ink {
+        long Total = 0;
+        // How far right the ink of the upper half lies from the ink of the lower half, pixels.
+        float Lean = 0.0F;
+        int Left = 200;
+        int Right = -1;
+        std::vector<std::uint8_t> Pixels;
+    };
+    const auto inkOf = [&] {
+        Ink ink;
+        double upperX = 0.0;
+        double upperWeight = 0.0;
+        double lowerX = 0.0;
+        double lowerWeight = 0.0;
+        int top = 100;
+        int bottom = -1;
+        for (int row = 0; row < 100; ++row) {
+            for (int column = 0; column < 200; ++column) {
+                if (target->ReadPixel(column, row).R > 0) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                    ink.Left = std::min(ink.Left, column);
+                    ink.Right = std::max(ink.Right, column + 1);
+                }
+            }
+        }
+        const int middle = (top + bottom) / 2;
+        for (int row = 0; row < 100; ++row) {
+            for (int column = 0; column < 200; ++column) {
+                const int value = target->ReadPixel(column, row).R;
+                ink.Pixels.push_back(static_cast<std::uint8_t>(value));
+                ink.Total += value;
+                (row < middle ? upperX : lowerX) += static_cast<double>(column) * value;
+                (row < middle ? upperWeight : lowerWeight) += value;
+            }
+        }
+        if (upperWeight > 0.0 && lowerWeight > 0.0) {
+            ink.Lean = static_cast<float>(upperX / upperWeight - lowerX / lowerWeight);
+        }
+        return ink;
+    };
+    Canvas& canvas = MakeCanvas({1, 1});
+    auto& text =
+        MakeRect("Label", canvas, {0, 0}, {0, 0}, {200, 100}).GetGameObject().AddComponent<Text>();
+    text.Value = "Hill";
+    text.FontSize = 48;
+    text.Tint = Color::White();
+    const FontStyle styles[] = {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic,
+                                FontStyle::BoldItalic};
+    std::vector<Ink> inks;
+    for (const FontStyle style : styles) {
+        text.Style = style;
+        Step();
+        inks.push_back(inkOf());
+    }
+    const Ink& normal = inks[0];
+    const Ink& bold = inks[1];
+    const Ink& italic = inks[2];
+    const Ink& boldItalic = inks[3];
+    ASSERT_GT(normal.Total, 0);
+    EXPECT_GT(bold.Total, normal.Total * 11 / 10);
+    EXPECT_GT(boldItalic.Total, italic.Total * 11 / 10);
+    EXPECT_NEAR(bold.Lean, normal.Lean, 1.0F);
+    EXPECT_GT(italic.Lean, normal.Lean + 3.0F);
+    EXPECT_GT(boldItalic.Lean, bold.Lean + 3.0F);
+    for (std::size_t a = 0; a < inks.size(); ++a) {
+        for (std::size_t b = a + 1; b < inks.size(); ++b) {
+            EXPECT_NE(inks[a].Pixels, inks[b].Pixels) << a << " and " << b;
+        }
+    }
+    for (std::size_t at = 0; at < inks.size(); ++at) {
+        // What fitting and carets measure covers all the ink, and no more than the letters'
+        // side bearings besides.
+        const auto inkWidth = static_cast<float>(inks[at].Right - inks[at].Left);
+        const float measured = MeasureTextWidth("Hill", 48, styles[at]);
+        EXPECT_GE(measured, inkWidth) << at;
+        EXPECT_LE(measured, inkWidth + 12.0F) << at;
+    }
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
 }  // namespace

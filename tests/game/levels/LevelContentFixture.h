@@ -2,7 +2,7 @@
 // The levels fixture over the game's own content folder (or another one), with every type the road
 // into a level and back names registered, an empty profile store in memory for the menu, and the
 // input service feeding the user interface as in the game: touches and keys queued on Input() reach
-// the scenes' buttons and key listeners in the next frame.
+// the scenes' buttons and key listeners in the next frame. A 2D physics world runs, as in the game.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +12,8 @@
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/input/UiInputBridge.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
@@ -35,15 +38,18 @@ protected:
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
         engine::particles::RegisterParticleTypes(types);
+        engine::physics2d::RegisterPhysics2DTypes(types);
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);
         Inputs::RegisterInputTypes(types);
         Audio::RegisterAudioTypes(types);
+        RegisterCameraTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         GetEngine().AddSystem(input);
+        physics2d = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());
         bridge = std::make_unique<engine::ui::UiInputBridge>(GetEngine());
         content = std::make_unique<engine::Content>(engine::ContentSettings{root});
         // The game's own words, in Swedish.
@@ -57,6 +63,7 @@ protected:
     }
     void TearDown() override {
         bridge.reset();
+        physics2d.reset();
         LevelsFixture::TearDown();
         audio.reset();
         stringsInstalled.reset();
@@ -72,6 +79,7 @@ public:
     std::unique_ptr<engine::text::Strings> strings;
     std::optional<engine::ServiceInstall<engine::text::Strings>> stringsInstalled;
     std::unique_ptr<Audio::testing::ContentAudio> audio;
+    std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
 
 private:
     engine::input::Input input;
