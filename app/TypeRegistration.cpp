@@ -16,9 +16,11 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/paint/PaintTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
+#include "game/workshop/WorkshopTypes.h"
 
 namespace pim::app {
 
@@ -39,6 +41,8 @@ void RegisterAllTypes() {
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
     Pim::Robots::RegisterRobotTypes(types);
+    Pim::RegisterWorkshopTypes(types);
+    Pim::RegisterPaintTypes(types);
     Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
