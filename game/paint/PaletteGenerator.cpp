@@ -33,8 +33,19 @@ std::vector<engine::Color> PaletteGenerator::GenerateColors(int count) const {
     if (count <= 0) {
         return {};
     }
+    if (count > MAX_COLORS) {
+        engine::Log::Warning("PaletteGenerator: " + std::to_string(count) + " colours cut to " +
+                                 std::to_string(MAX_COLORS),
+                             this);
+        count = MAX_COLORS;
+    }
+    if (Samples > MAX_SAMPLES) {
+        engine::Log::Warning("PaletteGenerator: " + std::to_string(Samples) + " samples cut to " +
+                                 std::to_string(MAX_SAMPLES),
+                             this);
+    }
     engine::RandomGenerator& random = engine::Engine::Current().Random();
-    const std::size_t sampleCount = static_cast<std::size_t>(std::max(Samples, 0));
+    const std::size_t sampleCount = static_cast<std::size_t>(std::clamp(Samples, 0, MAX_SAMPLES));
     std::vector<engine::Color> samples;
     std::vector<glm::vec3> sampleHsv;
     samples.reserve(sampleCount);

@@ -13,7 +13,9 @@
 //      at centre 0) the clustering stops; otherwise each centre moves to the running mean of its
 //      samples' red, green and blue, alpha 1, and a centre without samples becomes black;
 //   4. the centres come back sorted by hue, ascending (stable).
-// A count of 0 or less gives no colours. Without an argument, Clusters colours.
+// A count of 0 or less gives no colours. Without an argument, Clusters colours. Counts above
+// MAX_COLORS and sample counts above MAX_SAMPLES are cut down to them with a warning, so a
+// mistyped number in a scene cannot exhaust memory.
 //
 // GenerateSwatches: empties SwatchContainer and adds one plain coloured UI image per generated
 // colour, named "Swatch <i>".
@@ -40,6 +42,9 @@ public:
     glm::vec2 Hue{0.0F, 1.0F};
     glm::vec2 Saturation{0.0F, 1.0F};
     glm::vec2 Value{0.0F, 1.0F};
+    static constexpr int MAX_COLORS = 1000;
+    static constexpr int MAX_SAMPLES = 100000;
+
     int Clusters = 5;
     int Iterations = 50;
     int Samples = 500;

@@ -125,5 +125,12 @@ TEST_F(PaletteGeneratorTest, GenerateSwatchesReplacesTheContainersChildren) {
     }
 }
 
+TEST_F(PaletteGeneratorTest, OutlandishCountsAreCutDownWithAWarning) {
+    PaletteGenerator& tool =
+        Load(R"(, "Clusters": 2000000000, "Samples": 2000000000, "Iterations": 0)");
+    EXPECT_EQ(tool.GenerateColors().size(), static_cast<std::size_t>(PaletteGenerator::MAX_COLORS));
+    EXPECT_EQ(WarningCount(), 2U);
+}
+
 }  // namespace
 }  // namespace Pim::Testing

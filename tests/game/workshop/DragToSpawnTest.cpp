@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,55 @@ TEST_F(DragToSpawnTest, ASpawnThatMakesNothingLeavesTheListFree) {
     EXPECT_LT(Scrolled().y, before.y - 0.1F) << "nothing came out, so the list scrolls";
     Up();
 }
+
+#if PIM_DEVELOPMENT
+TEST_F(DragToSpawnTest, DebugOutputTellsEachStepOfTheDecision) {
+    struct Case {
+        const char* name;
+        float degrees;
+        std::vector<std::string> lines;  // after the prefix "[Pim.DragToSpawnButton] "
+    };
+    const Case cases[] = {
+        {"a spawning swipe",
+         20.0F,
+         {"Pointer Down", "Starting points sampling", "Stopping points sampling",
+          "Angle 20, does spawn"}},
+        {"a swipe too steep",
+         40.0F,
+         {"Pointer Down", "Starting points sampling", "Stopping points sampling",
+          "Angle 40, don't spawn"}},
+        {"a swipe the wrong way",
+         180.0F,
+         {"Pointer Down", "Starting points sampling", "Stopping points sampling",
+          "Aborting angle check, !allowed, first: (200, 400), (160, 400)"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LoadShelf(VERTICAL_LIST, R"(, "DebugOutput": true)");
+        LogSink().Clear();
+        Down(ITEM_CENTRE);
+        Move(Step(row.degrees), 6);
+        std::vector<std::string> lines;
+        for (const std::string& line : LogSink().Messages(engine::LogLevel::Debug)) {
+            const std::string prefix = "[Pim.DragToSpawnButton] ";
+            if (line.starts_with(prefix)) {
+                std::string text = line.substr(prefix.size());
+                // Angles read to the degree here; the fit is exact only to rounding.
+                if (text.starts_with("Angle ")) {
+                    const std::size_t comma = text.find(',');
+                    text = "Angle " +
+                           std::to_string(static_cast<int>(
+                               std::lround(std::stod(text.substr(6, comma - 6))))) +
+                           text.substr(comma);
+                }
+                lines.push_back(text);
+            }
+        }
+        EXPECT_EQ(lines, row.lines);
+        Up();
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace Pim::Testing
