@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,12 +7,9 @@
 #include "engine/core/IncludeInactive.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/OffscreenTarget.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/draw/UiOverlay.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/users/UserData.h"
-#include "tests/game/users/menu/MenuFixture.h"
+#include "tests/game/users/menu/MenuDrawFixture.h"
 
 namespace Pim::Levels {
 namespace {
@@ -21,25 +17,8 @@ namespace {
 // The menu room drawn off-screen at 1280 x 720, the way a headless run takes its screenshots: the
 // machines on their shelf behind the main menu, and the workshop that its button brings up to
 // the camera.
-class MenuRoomTest : public UI::testing::MenuFixture {
+class MenuRoomTest : public UI::testing::MenuDrawFixture {
 protected:
-    MenuRoomTest() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto offscreen = engine::render::OffscreenTarget::Create(1280, 720);
-        target = offscreen.get();
-        system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen));
-        overlay = std::make_unique<engine::ui::UiOverlay>(*system);
-    }
-    void TearDown() override {
-        overlay.reset();
-        system.reset();
-        MenuFixture::TearDown();
-    }
-
-    // The pixel at a screen point (origin lower-left, y up).
-    engine::render::Pixel At(const glm::vec2& point) {
-        return target->ReadPixel(static_cast<int>(point.x), 719 - static_cast<int>(point.y));
-    }
     // The workbench's red.
     bool IsBench(const glm::vec2& point) {
         const engine::render::Pixel pixel = At(point);
@@ -53,10 +32,6 @@ protected:
         return glm::vec2(engine::render::Camera::Main()->WorldToScreenPoint(
             Room(name).GetTransform().Position()));
     }
-
-    engine::render::OffscreenTarget* target = nullptr;
-    std::unique_ptr<engine::render::RenderSystem> system;
-    std::unique_ptr<engine::ui::UiOverlay> overlay;
 };
 
 TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
