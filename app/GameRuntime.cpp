@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyTiltFeed.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics3d/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/device/PlatformInfo.h"
@@ -147,6 +148,7 @@ struct GameRuntime::Parts {
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
+    std::unique_ptr<engine::physics3d::PhysicsWorld> physics3d;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
 
@@ -190,6 +192,7 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
                                                           SoundsOf(content->Catalogue()));
     audio->AttachTo(*engine);
     InstallServices();
+    physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(*engine);
 
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = root;
@@ -267,6 +270,7 @@ GameRuntime::~GameRuntime() {
     Parts& p = *parts;
     p.overlay.reset();
     p.render.reset();
+    p.physics3d.reset();
     p.uiInput.reset();
     if (p.audio) {
         p.audio->Detach();

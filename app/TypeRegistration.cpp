@@ -4,6 +4,8 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics2d/Physics2DTypes.h"
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
@@ -14,8 +16,11 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/paint/PaintTypes.h"
+#include "game/robot/RobotTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
+#include "game/workshop/WorkshopTypes.h"
 
 namespace pim::app {
 
@@ -23,6 +28,8 @@ void RegisterAllTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     engine::RegisterAnimTypes(types);
     engine::render::RegisterRenderTypes(types);
+    engine::physics3d::RegisterPhysics3DTypes(types);
+    engine::physics3d::RegisterPhysics3DPointerTypes(types);
     engine::particles::RegisterParticleTypes(types);
     engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);
@@ -33,6 +40,9 @@ void RegisterAllTypes() {
     Pim::Levels::RegisterLevelsTypes(types);
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
+    Pim::Robots::RegisterRobotTypes(types);
+    Pim::RegisterWorkshopTypes(types);
+    Pim::RegisterPaintTypes(types);
     Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);

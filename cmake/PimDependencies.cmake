@@ -11,6 +11,8 @@ find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 # Wavefront OBJ models.
 find_package(tinyobjloader CONFIG REQUIRED)
+# 3D collision queries (Debian's CMake config of Bullet is broken; its pkg-config file works).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # A loopback HTTP server for the collector tool and the tests that stand in for the collector.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

@@ -11,6 +11,10 @@ program to one processor with taskset, which steadies the figures on a shared ma
 is handed to the programs that take turns in rounds (bench/BenchRatio.h). --dry-run prints the
 table instead of writing it.
 
+The menu's program runs a second time as a 2-core machine would draw: with LP_NUM_THREADS=2
+(llvmpipe's rasteriser threads) and, under --cpu N, pinned to processors N and N+1; its row
+gives the frame's own time, which no baseline turns into a ratio.
+
 A row whose program is missing, failed, or printed no such ratio reads "not measured"; the table
 is still written, so a run on a machine without a display or a sound device shows what it lacks.
 """
@@ -61,10 +65,28 @@ ROWS = [
      "the same 500 quads in one vertex buffer and one draw call of raw GL", "≤ 1.3×",
      " (a frame of 250 sprites and 250 shapes: {render_frame_ms} ms, "
      "{render_over_clear}× a bare clear)"),
+    ("engine_render", "BM_FrameOf30Models", "BM_Raw30Models",
+     "A frame of 30 tinted models of 2,000 triangles each (60,000 in all, matcap shader, "
+     "depth-tested) drawn off-screen at 1280×720",
+     "the same vertex and index buffers made once and drawn with 30 draw calls of raw GL through "
+     "the same program", "≤ 1.2×", " ({render_models_ms} ms a frame)"),
+    ("engine_render", "BM_FrameOf30CulledModels", "BM_FrameOf30Models",
+     "The same 30 models with `CullBackFaces` on", "the same frame drawing every face", "—",
+     ""),
     ("app", "BM_MenuFrame", "BM_ClearAndPresent",
      "A frame of the menu scene drawn off-screen at 1280×720",
      "a bare GL clear of the same frame buffer",
      "report; the frame well inside 16.7 ms", " ({menu_frame_ms} ms a frame)"),
+    ("app-2cores", "BM_MenuFrame", "BM_ClearAndPresent",
+     "The same menu frame as a 2-core machine draws it: `LP_NUM_THREADS=2`, two processors",
+     "— (the frame's own time)", "report; inside 16.7 ms", ""),
+    ("engine_physics3d", "WorldOverlapSphere", "BulletContactTest",
+     "`OverlapSphere` among 200 3D colliders",
+     "Bullet's own `contactTest` over the same shapes, collecting the objects", "≤ 1.3×", ""),
+    ("engine_physics3d", "WorldOverlapSphereAfterAMove", "BulletContactTestAfterAMove",
+     "`OverlapSphere` among 200 3D colliders, one of them moved since the last query",
+     "the same Bullet query after moving the object and updating its box by hand", "≤ 1.3×",
+     ""),
     ("game_input", "GetInputPixelTenTouches", "PlainTouchLoop",
      "`PlayerInput::GetInputPixel` with ten touches", "a plain loop over the touches", "≤ 2×",
      ""),
@@ -81,8 +103,19 @@ EXTRAS = {
     "render_frame_ms": ("engine_render", r"^frame of 500 renderers: ([0-9.]+) ms"),
     "render_over_clear": ("engine_render",
                           r"^ratio BM_FrameOf500Renderers / BM_ClearAndPresent \(.*?\): ([0-9.]+)"),
+    "render_models_ms": ("engine_render", r"^frame of 30 models: ([0-9.]+) ms"),
     "menu_frame_ms": ("app", r"^frame of scene '[^']*': ([0-9.]+) ms"),
+    "menu_2cores_ms": ("app-2cores", r"^frame of scene '[^']*': ([0-9.]+) ms"),
 }
+
+# Runs of a program under other conditions, by the name rows give them: the program's area, the
+# environment added, and how many processors from --cpu on it is pinned to.
+VARIANTS = {
+    "app-2cores": ("app", {"LP_NUM_THREADS": "2"}, 2),
+}
+
+# Rows whose Measured cell is an absolute time, the named value in milliseconds, not the ratio.
+ABSOLUTE = {"app-2cores": "menu_2cores_ms"}
 
 # Ratios that only appear inside another row's Measured cell.
 QUOTED = {("engine_render", "BM_FrameOf500Renderers", "BM_ClearAndPresent")}
@@ -95,18 +128,23 @@ RATIO = re.compile(
     r"(?P<highest>[0-9.]+), (?P<rounds>\d+) rounds\))?(?: \(target <= (?P<target>[0-9.]+)\))?")
 
 
-def run_program(area, build, rounds, cpu):
+def run_program(name, build, rounds, cpu):
+    area, environment, processors = VARIANTS.get(name, (name, {}, 1))
     program = build / "bench" / area / f"bench_{area}"
     if not program.exists():
-        print(f"{area}: {program} is not built", file=sys.stderr)
+        print(f"{name}: {program} is not built", file=sys.stderr)
         return ""
     command = [str(program), "--benchmark_color=false"]
     if rounds is not None and area != "app":
         command.append(f"--bench_rounds={rounds}")
     if cpu is not None:
-        command = ["taskset", "-c", str(cpu)] + command
-    print(f"{area}: running {' '.join(command)}", file=sys.stderr, flush=True)
-    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, check=False)
+        pinned = ",".join(str(cpu + k) for k in range(processors))
+        command = ["taskset", "-c", pinned] + command
+    shown = " ".join(f"{key}={value}" for key, value in environment.items())
+    print(f"{name}: running {shown + ' ' if shown else ''}{' '.join(command)}", file=sys.stderr,
+          flush=True)
+    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, check=False,
+                          env={**os.environ, **environment})
     if done.returncode != 0:
         print(f"{area}: exited with {done.returncode}\n{done.stderr}", file=sys.stderr)
     return done.stdout
@@ -151,7 +189,13 @@ def table(outputs, cpu, rounds):
         "|---|---|---|---|---|",
     ]
     for area, measured, baseline, what, against, target, extra in ROWS:
-        cell, spread = measured_cell(ratios[area].pop((measured, baseline), None), extra, values)
+        match = ratios[area].pop((measured, baseline), None)
+        cell, spread = measured_cell(match, extra, values)
+        if area in ABSOLUTE:
+            milliseconds = values.get(ABSOLUTE[area])
+            cell = f"{milliseconds} ms a frame" if match and milliseconds else "not measured"
+            if match:
+                cell += f" ({float(match['median']):.1f}× a bare clear)"
         lines.append(f"| {what} | {against} | {target} | {cell} | {spread} |")
     # Figures a program prints that have no row yet still get one, in the program's own words.
     for area, left in ratios.items():

@@ -77,6 +77,7 @@ void Transform::SetParent(Transform* newParent, ParentMode mode) {
             localScale = worldScale;
         }
     }
+    MarkPoseChanged();
     Engine::Current().lifecycle->RefreshTree(self);
 }
 
@@ -167,6 +168,7 @@ void Transform::DestroyAllChildren() {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation = glm::normalize(rotation);
+    MarkPoseChanged();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -175,6 +177,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = math::FromEulerDegrees(degrees);
+    MarkPoseChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -197,6 +200,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
     localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    MarkPoseChanged();
 }
 
 glm::quat Transform::Rotation() const {
@@ -211,6 +215,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     localRotation =
         glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    MarkPoseChanged();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -285,6 +290,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& worldDirection) 
 
 void Transform::Rotate(const glm::vec3& degrees) {
     localRotation = glm::normalize(localRotation * math::FromEulerDegrees(degrees));
+    MarkPoseChanged();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
@@ -50,11 +51,17 @@ public:
 
     // ---- Local pose ----
     const glm::vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        MarkPoseChanged();
+    }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& rotation);
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& scale) { localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        MarkPoseChanged();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -94,8 +101,22 @@ public:
     // The local matrix (parent space from local space).
     glm::mat4 LocalMatrix() const;
 
+    // ---- Change stamps ----
+    // Every change of any transform's local pose or parent takes the next number of one
+    // process-wide count; PoseChangeCount is the latest, PoseChangeStamp the one this transform
+    // took last (0 before its first change). A world pose has changed since count n exactly when
+    // the transform or one of its ancestors carries a stamp above n, so a cache of world poses
+    // (the 3D physics world's colliders) finds what moved without recomputing every pose.
+    static std::uint64_t PoseChangeCount() { return poseChangeCount; }
+    std::uint64_t PoseChangeStamp() const { return poseChangeStamp; }
+
 private:
     friend class GameObject;
+
+    void MarkPoseChanged() { poseChangeStamp = ++poseChangeCount; }
+
+    static inline std::uint64_t poseChangeCount = 0;  // main thread only
+    std::uint64_t poseChangeStamp = 0;
 
     glm::vec3 localPosition{0.0F};
     glm::quat localRotation{1.0F, 0.0F, 0.0F, 0.0F};

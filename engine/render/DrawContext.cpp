@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -278,7 +279,16 @@ void DrawContext::DrawMesh(const MeshDraw& mesh, const Material* material) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(mesh.WritesDepth ? GL_TRUE : GL_FALSE);
+    if (mesh.CullsBackFaces) {
+        // A front face winds counter-clockwise about its outward normal; a transform that
+        // mirrors (the cameras' view does, and so may the object) turns it clockwise on screen.
+        const bool mirrored = glm::determinant(glm::mat3(view * mesh.LocalToWorld)) < 0.0f;
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn.size()), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
 }
 

@@ -37,6 +37,9 @@ struct MeshDraw {
     engine::Color Tint = engine::Color::White();
     // Writes depth (opaque meshes) or only tests it (blended ones).
     bool WritesDepth = true;
+    // Draws only the triangles that wind counter-clockwise about a normal turned towards the
+    // camera, once the object's own mirroring is taken into account.
+    bool CullsBackFaces = false;
 };
 
 // Where the render system sends what a renderer draws during one camera's pass: world points go

@@ -30,7 +30,9 @@ PIM_REFLECT(MeshRenderer, "engine.render.MeshRenderer",
                 .Tooltip("material data assets, one per sub-mesh")
                 .Property("MaterialColors", &MeshRenderer::MaterialColors,
                           &MeshRenderer::SetMaterialColors)
-                .Tooltip("colour properties of this renderer's own copies"));
+                .Tooltip("colour properties of this renderer's own copies")
+                .Field("CullBackFaces", &MeshRenderer::CullBackFaces)
+                .Tooltip("draw only the faces turned towards the camera (closed models)"));
 
 int MeshRenderer::MaterialCount() const {
     return rest.empty() && !SharedMaterial() ? 0 : 1 + static_cast<int>(rest.size());
@@ -211,6 +213,7 @@ void MeshRenderer::Draw(DrawContext& context) {
         draw.Indices = ordered;
         draw.Tint = material != nullptr ? Color * material->MainColor() : Color;
         draw.WritesDepth = opaque;
+        draw.CullsBackFaces = CullBackFaces;
         context.DrawMesh(draw, material);
     }
 }

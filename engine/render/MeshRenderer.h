@@ -21,6 +21,12 @@ namespace engine::render {
 // blended, ordered back to front by their mean depth, so a closed model shows its near faces.
 // Nothing without a MeshFilter.
 //
+// CullBackFaces (off unless content turns it on) draws only the faces turned towards the camera:
+// for closed models whose faces wind counter-clockwise about their outward normals, as OBJ files
+// and the generated models do, it halves what the rasteriser does and changes nothing seen
+// (mirrored objects included). An open mesh seen from behind, or one wound the other way,
+// vanishes with it, so it stays off by default.
+//
 // Materials: a list, whose first entry is the Renderer's one material (SharedMaterial, Material).
 // SharedMaterials are the list as given; Materials() gives this renderer copies of its own of
 // every entry, as Renderer::Material() does for one.
@@ -34,6 +40,8 @@ namespace engine::render {
 class MeshRenderer final : public Renderer {
 public:
     PIM_REFLECTABLE(MeshRenderer);
+
+    bool CullBackFaces = false;
 
     // A colour property for this renderer's own copy of material `Material` (-1: of all).
     struct MaterialColor {

@@ -12,7 +12,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Find.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
@@ -128,9 +130,55 @@ GameObject* EventSystem::Raycast(const glm::vec2& screenPoint) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+std::optional<float> EventSystem::WorldCanvasDistance(const GameObject& hit,
+                                                      const glm::vec2& screenPoint) {
+    Canvas* outermost = nullptr;
+    for (const Transform* at = &hit.GetTransform(); at != nullptr; at = at->Parent()) {
+        if (auto* canvas = at->GetGameObject().GetComponent<Canvas>()) {
+            outermost = canvas;
+        }
+    }
+    if (outermost == nullptr || !outermost->IsWorldSpace()) {
+        return std::nullopt;
+    }
+    const std::optional<Canvas::PlaneHit> plane = outermost->ScreenToPlane(screenPoint);
+    if (!plane.has_value()) {
+        return std::nullopt;
+    }
+    return plane->Distance;
+}
+
+std::optional<PointerHit> EventSystem::RaycastWorld(const glm::vec2& screenPoint) {
+    std::vector<PointerRaycaster*> raycasters;
+    for (PointerRaycaster* raycaster : FindObjectsOfType<PointerRaycaster>()) {
+        if (raycaster->IsActiveAndEnabled()) {
+            raycasters.push_back(raycaster);
+        }
+    }
+    // Highest priority first; scene order among equals, so the outcome never depends on sorting.
+    std::stable_sort(raycasters.begin(), raycasters.end(),
+                     [](const PointerRaycaster* a, const PointerRaycaster* b) {
+                         return a->Priority() > b->Priority();
+                     });
+    std::optional<PointerHit> best;
+    std::optional<float> bestPriority;
+    for (PointerRaycaster* raycaster : raycasters) {
+        if (best && raycaster->Priority() != *bestPriority) {
+            break;
+        }
+        const std::optional<PointerHit> hit = raycaster->RaycastPointer(screenPoint);
+        if (hit && hit->Object != nullptr && (!best || hit->Distance < best->Distance)) {
+            best = hit;
+            bestPriority = raycaster->Priority();
+        }
+    }
+    return best;
+}
+
 bool EventSystem::IsPointerOverUI(const int pointerId) const {
     const auto found = pointers.find(pointerId);
-    return found != pointers.end() && found->second.Hovered.Get() != nullptr;
+    return found != pointers.end() && found->second.HoveredOnCanvas &&
+           found->second.Hovered.Get() != nullptr;
 }
 
 bool EventSystem::IsPointerDown(const int pointerId) const {
@@ -145,6 +193,10 @@ PointerEventData EventSystem::MakeEvent(const int pointerId, const PointerState&
     event.PressPosition = state.PressPosition;
     event.IsDrag = state.IsDrag;
     event.Hovered = state.Hovered;
+    if (!state.HoveredOnCanvas && state.Hovered.Get() != nullptr) {
+        event.WorldPosition = state.WorldHit.WorldPosition;
+        event.WorldNormal = state.WorldHit.WorldNormal;
+    }
     event.PressTarget = state.PressTarget;
     return event;
 }
@@ -199,6 +251,20 @@ void EventSystem::Handle(const PointerSample& sample) {
     const glm::vec2 delta = sample.Position - state.Position;
     state.Position = sample.Position;
     GameObject* hit = Raycast(sample.Position);
+    state.HoveredOnCanvas = hit != nullptr;
+    state.WorldHit = {};
+    // A panel standing in the scene can be behind a 3D object: the nearer of the two takes the
+    // pointer. The screen's canvases cover the scene.
+    const std::optional<float> panelDistance =
+        hit != nullptr ? WorldCanvasDistance(*hit, sample.Position) : std::nullopt;
+    if (hit == nullptr || panelDistance.has_value()) {
+        const std::optional<PointerHit> world = RaycastWorld(sample.Position);
+        if (world && (hit == nullptr || world->Distance < *panelDistance)) {
+            hit = world->Object;
+            state.HoveredOnCanvas = false;
+            state.WorldHit = *world;
+        }
+    }
 
     auto event = [&] {
         PointerEventData data = MakeEvent(sample.PointerId, state);

@@ -16,6 +16,7 @@
 #include "engine/core/math/Color.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerRaycaster.h"
 #include "engine/ui/UiDrawCommand.h"
 
 namespace engine::ui {
@@ -44,7 +45,10 @@ struct PointerSample {
 // draw order: children over parents, later siblings over earlier ones; a scroll view's viewport
 // clips), and each event goes to the nearest receiver above it. World-space canvases lie under
 // the screen's, the nearest first, and are hit where the pointer's ray through their camera meets
-// their plane; a canvas with HitTesting off is never hit. Per sample, in this order:
+// their plane; a canvas with HitTesting off is never hit. Where no screen canvas graphic is under
+// the pointer, the pointer raycasters (PointerRaycaster.h: the 3D objects cameras show) are
+// asked, and the object they hit is treated the same way, unless a world-space canvas's graphic
+// is nearer along the ray. Per sample, in this order:
 // exit/enter as the hovered object changes; down (a press); begin drag, drag (movement);
 // up, click (a release that is no drag), end drag, and exit from everything entered (a lifted
 // finger is over nothing).
@@ -87,12 +91,15 @@ public:
     // Keeps the sample for the next Update.
     void Enqueue(const PointerSample& sample) { queued.push_back(sample); }
 
-    // The pointer is known and its last position is over a raycast target of an active canvas.
+    // The pointer is known and its last position is over a raycast target of an active canvas (a
+    // 3D object under it does not count).
     bool IsPointerOverUI(int pointerId) const;
     bool IsPointerDown(int pointerId) const;
 
     // The topmost raycast target's object at a screen point, or null.
     GameObject* Raycast(const glm::vec2& screenPoint);
+    // What the pointer raycasters find at a screen point (the canvases are not asked), or nothing.
+    std::optional<PointerHit> RaycastWorld(const glm::vec2& screenPoint);
     // Every raycast target's object there, topmost first.
     std::vector<GameObject*> RaycastAll(const glm::vec2& screenPoint);
 
@@ -129,6 +136,8 @@ private:
         glm::vec2 Position{0.0F};
         glm::vec2 PressPosition{0.0F};
         Ref<GameObject> Hovered;
+        bool HoveredOnCanvas = false;          // else a pointer raycaster found it
+        PointerHit WorldHit;                   // where it did
         std::vector<Ref<GameObject>> Entered;  // the hovered object and its ancestors
         Ref<GameObject> PressTarget;           // took the down (and gets the up)
         Ref<GameObject> ClickTarget;           // the click receiver found at the down
@@ -140,6 +149,10 @@ private:
     void ExitAll(PointerState& state, const PointerEventData& event);
     PointerEventData MakeEvent(int pointerId, const PointerState& state) const;
     std::vector<GameObject*> Hits(const glm::vec2& screenPoint, bool clipped);
+    // When `hit` lies on a world-space canvas: how far along the pointer's ray its plane is
+    // (world units from the camera's near plane, as a pointer raycaster measures), else nothing.
+    static std::optional<float> WorldCanvasDistance(const GameObject& hit,
+                                                    const glm::vec2& screenPoint);
     bool CanSelect(GameObject& object);
     void Navigate(UiKey key, bool shift);
     void ReleaseKeyPress(bool press);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -24,6 +25,10 @@ struct PointerEventData {
     bool IsDrag = false;
     // The object the pointer is over now (the topmost raycast target), or empty.
     Ref<GameObject> Hovered;
+    // When Hovered is a 3D object (a PointerRaycaster found it, PointerRaycaster.h): where the
+    // pointer's ray meets it and the surface's unit normal there, world space; zero otherwise.
+    glm::vec3 WorldPosition{0.0F};
+    glm::vec3 WorldNormal{0.0F};
     // The object that took the pointer-down, or empty.
     Ref<GameObject> PressTarget;
 };

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/framework/NumericExtensions.h"
 #include "game/input/PlayerInput.h"
 
@@ -17,14 +19,17 @@ void BallInput::FixedUpdate() {
         return;
     }
     pointerDown = true;
-    if (!CastAtBall) {
+    const engine::physics3d::Collider* ball = Ball.Get();
+    const engine::render::Camera* camera = engine::render::Camera::Main();
+    if (ball == nullptr || camera == nullptr) {
         return;
     }
-    const std::optional<BallHit> hit = CastAtBall(p);
+    const std::optional<engine::physics3d::RaycastHit> hit =
+        ball->Raycast(camera->ScreenPointToRay(p), 1000.0F);
     if (!hit) {
         return;
     }
-    const glm::vec3 away = hit->BodyPosition - hit->Point;
+    const glm::vec3 away = ball->GetTransform().Position() - hit->Point;
     const float length = glm::length(away);
     // A hit exactly at the body's centre has no direction to push along.
     if (length <= 0.0F || !Push) {
@@ -34,6 +39,8 @@ void BallInput::FixedUpdate() {
 }
 
 PIM_REFLECT(BallInput, "Pim.BallInput",
-            .Base<Utils::CustomComponent>().Field("HitMagnitude", &BallInput::HitMagnitude));
+            .Base<Utils::CustomComponent>()
+                .Field("Ball", &BallInput::Ball)
+                .Field("HitMagnitude", &BallInput::HitMagnitude));
 
 }  // namespace Pim

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/Camera.h"
 #include "game/framework/NumericExtensions.h"
 
 namespace Pim::Inputs {
@@ -17,6 +18,15 @@ void DragCharacter::OnEnable() {
     currentRaw = {0.0F, 0.0F};
 }
 
+bool DragCharacter::PressIsOnCharacter(const glm::vec2& pixel) const {
+    const engine::physics3d::Collider* character = Character.Get();
+    const engine::render::Camera* camera = engine::render::Camera::Main();
+    if (character == nullptr || camera == nullptr) {
+        return false;
+    }
+    return character->Raycast(camera->ScreenPointToRay(pixel), 100.0F).has_value();
+}
+
 void DragCharacter::Update() {
     const glm::vec2 p = GetInputPixel();
     const bool real = Utils::NumericExtensions::IsReal(p);
@@ -27,7 +37,7 @@ void DragCharacter::Update() {
         }
     } else if (real) {
         pointerDown = true;
-        isDragging = HitsCharacter && HitsCharacter(p);
+        isDragging = PressIsOnCharacter(p);
         if (isDragging) {
             startPoint = p;
         }
@@ -48,6 +58,8 @@ void DragCharacter::Update() {
 }
 
 PIM_REFLECT(DragCharacter, "Pim.Inputs.DragCharacter",
-            .Base<PlayerInput>().Field("Radius", &DragCharacter::Radius));
+            .Base<PlayerInput>()
+                .Field("Radius", &DragCharacter::Radius)
+                .Field("Character", &DragCharacter::Character));
 
 }  // namespace Pim::Inputs

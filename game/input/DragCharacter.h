@@ -5,16 +5,14 @@
 // A press that starts elsewhere never becomes a drag, even if the finger slides onto the
 // character; it takes a new press. Each frame:
 //   1. p = GetInputPixel(). While a press is down it stays down as long as p is real; when p
-//      is not, the press and the drag end. A new press (p real, none down) asks HitsCharacter(p):
-//      true starts a drag at p.
+//      is not, the press and the drag end. A new press (p real, none down) casts a ray from the
+//      main camera through p against Character alone: a hit within 100 units starts a drag at p.
 //   2. dragging: raw = ((p - start) clamped to length Radius) / Radius; else (0, 0).
 //
-// Whether a screen point lies on the character is a ray from the main camera against the
-// character's 3D collider (within 100 units). Until the engine has 3D physics, the scene's code
-// supplies that test as HitsCharacter; without one, no press becomes a drag.
+// Without Character or a main camera, no press becomes a drag.
 
-#include <functional>
-
+#include "engine/core/Ref.h"
+#include "engine/physics3d/Collider.h"
 #include "game/input/PlayerInput.h"
 
 namespace Pim::Inputs {
@@ -24,8 +22,8 @@ public:
     // Drag distance in screen pixels that gives full deflection; must be positive.
     float Radius = 50.0F;
 
-    // True when the screen point (pixels) lies on the character.
-    std::function<bool(const glm::vec2& pixel)> HitsCharacter;
+    // The collider a drag must start on (scene data).
+    engine::Ref<engine::physics3d::Collider> Character;
 
     // The drag's vector, or (0, 0) while input is disabled.
     glm::vec2 GetRaw() override;
@@ -39,6 +37,8 @@ protected:
     void Update() override;
 
 private:
+    bool PressIsOnCharacter(const glm::vec2& pixel) const;
+
     bool pointerDown = false;
     bool isDragging = false;
     glm::vec2 startPoint{0.0F, 0.0F};

@@ -1,6 +1,7 @@
 #include "game/levels/LevelsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
@@ -10,8 +11,14 @@
 namespace Pim::Levels {
 
 void RegisterLevelsTypes(engine::TypeRegistry& types) {
+    using State = DisplayableObject::State;
+    types.RegisterEnum<State>("Pim.DisplayableObject.State",
+                              {{"Out", State::Out},
+                               {"In", State::In},
+                               {"AnimatingIn", State::AnimatingIn},
+                               {"AnimatingOut", State::AnimatingOut}});
     types.Register<SceneList, LevelManager, LoadingScreen, Utils::SceneChangeRequester,
-                   pim::LoadSceneAfterDuration>();
+                   pim::LoadSceneAfterDuration, DisplayableObject>();
 }
 
 }  // namespace Pim::Levels

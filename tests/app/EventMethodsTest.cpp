@@ -100,6 +100,8 @@ std::string SceneText(const std::string& hook, const std::string& listener) {
         {"type": "Pim.Utils.SetAnimatorParameter", "ParameterType": "Bool", "Name": "Happy",
          "Value": "true"}]},
       {"name": "Crate", "components": [{"type": "Pim.ObjectDestroyer"}]},
+      {"name": "Panel", "components": [{"type": "Pim.Utils.ActivateAllChildMaterialSwappers"}],
+       "children": [{"name": "Lamp", "components": [{"type": "Pim.Utils.MaterialSwapper"}]}]},
       {"name": "Box"}
     ]})";
 }
@@ -178,6 +180,11 @@ protected:
             if (root.Get() == nullptr) {
                 story.push_back("gone " + name);
             }
+        }
+        // A material swapper without materials says which index it was asked for.
+        for (const std::string& error :
+             const_cast<GameEventMethods*>(this)->LogSink().Messages(LogLevel::Error)) {
+            story.push_back("error " + error);
         }
         return story;
     }
@@ -327,6 +334,46 @@ const std::vector<Row>& Rows() {
          "",
          [](EventSource& source, GameObject& box) { source.OnObject.Invoke(&box); },
          {"gone Box"}},
+        {"MaterialSwapper.SetMaterial(index) from a constant",
+         "OnFire",
+         "Panel/Lamp",
+         "Pim.Utils.MaterialSwapper",
+         "SetMaterial",
+         "2",
+         Fire,
+         {"error [Lamp:Pim.Utils.MaterialSwapper] Index is outside of material count 2"}},
+        {"MaterialSwapper.SetMaterial(index) from the hook",
+         "OnStrength",
+         "Panel/Lamp",
+         "Pim.Utils.MaterialSwapper",
+         "SetMaterial",
+         "",
+         [](EventSource& source, GameObject&) { source.OnStrength.Invoke(3.0F); },
+         {"error [Lamp:Pim.Utils.MaterialSwapper] Index is outside of material count 3"}},
+        {"MaterialSwapper.SetMaterial(on) from a constant",
+         "OnFire",
+         "Panel/Lamp",
+         "Pim.Utils.MaterialSwapper",
+         "SetMaterial",
+         "true",
+         Fire,
+         {"error [Lamp:Pim.Utils.MaterialSwapper] Index is outside of material count 1"}},
+        {"ActivateAllChildMaterialSwappers.ActivateAllSwappers(index) from a constant",
+         "OnFire",
+         "Panel",
+         "Pim.Utils.ActivateAllChildMaterialSwappers",
+         "ActivateAllSwappers",
+         "4",
+         Fire,
+         {"error [Lamp:Pim.Utils.MaterialSwapper] Index is outside of material count 4"}},
+        {"ActivateAllChildMaterialSwappers.ActivateAllSwappers(on) from a constant",
+         "OnFire",
+         "Panel",
+         "Pim.Utils.ActivateAllChildMaterialSwappers",
+         "ActivateAllSwappers",
+         "true",
+         Fire,
+         {"error [Lamp:Pim.Utils.MaterialSwapper] Index is outside of material count 1"}},
     };
     return rows;
 }

@@ -18,10 +18,12 @@ namespace pim::app::testing {
 
 class HeadlessSceneFixture : public ::testing::Test {
 protected:
-    explicit HeadlessSceneFixture(const std::string& scene) {
+    // `contentDir` empty: the game's own content.
+    explicit HeadlessSceneFixture(const std::string& scene, const std::string& contentDir = "") {
         AppOptions options;
         options.Headless = true;
         options.Scene = scene;
+        options.ContentDir = contentDir;
         options.DataDir = data.Path().string();
         runtime = GameRuntime::Open(options,
                                     engine::render::OffscreenTarget::Create(

@@ -182,6 +182,87 @@ def models():
     head.part("Visor")
     box(head, (0.7, 0.25, 0.05), (0.0, 0.1, -0.425))
     made.append(head)
+    made.extend(robot_parts())
+
+    # A robot box: open at the front (-z), its floor's top at y = -1.2.
+    crate = Model("robot_box")
+    crate.part("Walls")
+    box(crate, (2.4, 0.1, 2.0), (0.0, -1.25, 0.0))
+    box(crate, (2.4, 2.6, 0.1), (0.0, 0.05, 0.95))
+    for side in (-1, 1):
+        box(crate, (0.1, 2.6, 2.0), (side * 1.15, 0.05, 0.0))
+    made.append(crate)
+    return made
+
+
+def robot_parts():
+    """Four robots' worth of parts, each in two groups: "Paint" (tinted) and "Trim".
+
+    A head sits on its bottom face at the origin, legs hang from their top face at the origin,
+    and a body is centred, so a rig needs only its three bones to stack them.
+    """
+    made = []
+
+    def part(name, paint, trim):
+        model = Model(name)
+        model.part("Paint")
+        paint(model)
+        model.part("Trim")
+        trim(model)
+        made.append(model)
+
+    def legs_pair(model, size, spread, top=0.0):
+        for side in (-1, 1):
+            box(model, size, (side * spread, top - size[1] / 2, 0.0))
+
+    # Robot 1: boxes with a visor, a belt and square feet.
+    part("robot1_head",
+         lambda m: box(m, (0.7, 0.6, 0.6), (0.0, 0.3, 0.0)),
+         lambda m: box(m, (0.5, 0.18, 0.05), (0.0, 0.35, -0.325)))
+    part("robot1_body",
+         lambda m: box(m, (0.8, 0.8, 0.6)),
+         lambda m: box(m, (0.84, 0.12, 0.64), (0.0, -0.2, 0.0)))
+    part("robot1_legs",
+         lambda m: legs_pair(m, (0.22, 0.5, 0.22), 0.22),
+         lambda m: legs_pair(m, (0.3, 0.12, 0.4), 0.22, -0.5))
+
+    # Robot 2: a ball head with an antenna, a drum body, one wheel.
+    part("robot2_head",
+         lambda m: sphere(m, 0.35, centre=(0.0, 0.35, 0.0)),
+         lambda m: (cylinder(m, 0.03, 0.3, "y", 8, (0.0, 0.8, 0.0)),
+                    sphere(m, 0.07, 6, 12, (0.0, 0.97, 0.0))))
+    part("robot2_body",
+         lambda m: cylinder(m, 0.42, 0.8, "y"),
+         lambda m: cylinder(m, 0.44, 0.1, "y", 24, (0.0, 0.35, 0.0)))
+    part("robot2_legs",
+         lambda m: cylinder(m, 0.3, 0.3, "z", 24, (0.0, -0.32, 0.0)),
+         lambda m: (cylinder(m, 0.12, 0.36, "z", 12, (0.0, -0.32, 0.0)),
+                    box(m, (0.16, 0.1, 0.2), (0.0, -0.05, 0.0))))
+
+    # Robot 3: a wide head with round eyes, a tall body with buttons, block legs.
+    part("robot3_head",
+         lambda m: box(m, (0.9, 0.45, 0.5), (0.0, 0.225, 0.0)),
+         lambda m: [cylinder(m, 0.1, 0.06, "z", 16, (side * 0.2, 0.25, -0.27))
+                    for side in (-1, 1)])
+    part("robot3_body",
+         lambda m: box(m, (0.7, 0.9, 0.5)),
+         lambda m: [sphere(m, 0.06, 6, 12, (0.0, y, -0.25)) for y in (0.2, 0.0, -0.2)])
+    part("robot3_legs",
+         lambda m: legs_pair(m, (0.28, 0.55, 0.35), 0.2),
+         lambda m: box(m, (0.7, 0.08, 0.4), (0.0, -0.04, 0.0)))
+
+    # Robot 4: a domed can head, a round belly with a collar, a spring on a base.
+    part("robot4_head",
+         lambda m: (cylinder(m, 0.3, 0.35, "y", 24, (0.0, 0.175, 0.0)),
+                    sphere(m, 0.3, 12, 24, (0.0, 0.35, 0.0))),
+         lambda m: box(m, (0.4, 0.1, 0.05), (0.0, 0.2, -0.31)))
+    part("robot4_body",
+         lambda m: sphere(m, 0.45),
+         lambda m: cylinder(m, 0.25, 0.12, "y", 24, (0.0, 0.42, 0.0)))
+    part("robot4_legs",
+         lambda m: [cylinder(m, 0.2, 0.06, "y", 16, (0.0, -0.08 - 0.1 * i, 0.0))
+                    for i in range(4)],
+         lambda m: box(m, (0.6, 0.12, 0.5), (0.0, -0.5, 0.0)))
     return made
 
 

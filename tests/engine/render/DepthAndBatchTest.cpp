@@ -1,10 +1,14 @@
+#include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawCache.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjReader.h"
 #include "engine/render/TextRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -102,6 +106,62 @@ TEST_F(DepthAndBatch, RunsOfOneKindDrawInOneCall) {
         EXPECT_EQ(DrawCallsOfOneFrame(), row.calls);
         DestroyImmediate(root);
     }
+}
+
+// A renderer that culls back faces shows a closed model as one that does not, however the model
+// is turned or mirrored: the lit box's face towards the camera, not its far face from inside. A
+// square whose faces wind about a normal turned away from the camera vanishes, and shows once it
+// is turned round.
+TEST_F(DepthAndBatch, CullingBackFacesKeepsTheNearFacesOfAClosedModel) {
+    MakeCamera();
+    const ObjModel box = ReadObjFile(PIM_CONTENT_ROOT, "models/box.obj");
+    ASSERT_TRUE(box.Ok()) << box.Error;
+    auto lit = std::make_shared<Material>("Lit");
+    lit->SetShader("mesh_lit");
+    struct Row {
+        const char* name;
+        glm::vec3 scale;
+        glm::quat rotation;
+    };
+    const Row rows[] = {
+        {"as made", glm::vec3(4.0f), glm::quat(1, 0, 0, 0)},
+        {"mirrored left to right", {-4.0f, 4.0f, 4.0f}, glm::quat(1, 0, 0, 0)},
+        {"mirrored front to back", {4.0f, 4.0f, -4.0f}, glm::quat(1, 0, 0, 0)},
+        {"turned", glm::vec3(4.0f), glm::quat(glm::vec3(0.3f, 0.5f, 0.2f))},
+        {"turned and mirrored", {4.0f, -4.0f, 4.0f}, glm::quat(glm::vec3(0.3f, 0.5f, 0.2f))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject& root = GameObject::Create("Root");
+        for (const bool cull : {false, true}) {
+            GameObject& object = GameObject::Create("Box", root.GetTransform());
+            object.GetTransform().SetPosition({cull ? 5.0f : -5.0f, 0.0f, 0.0f});
+            object.GetTransform().SetLocalScale(row.scale);
+            object.GetTransform().SetRotation(row.rotation);
+            object.AddComponent<MeshFilter>().SetMesh(box.Mesh);
+            MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+            renderer.SetSharedMaterials({lit});
+            renderer.CullBackFaces = cull;
+        }
+        Step();
+        for (const glm::vec2 offset : {glm::vec2(0.0f), glm::vec2(0.8f, 0.6f), glm::vec2(-0.9f)}) {
+            const Pixel drawn = At(-5.0f + offset.x, offset.y);
+            EXPECT_NE(drawn, testing::BLACK);
+            EXPECT_EQ(At(5.0f + offset.x, offset.y), drawn);
+        }
+        DestroyImmediate(root);
+    }
+
+    // The square winds counter-clockwise about +z, away from the camera.
+    MeshRenderer& square = MakeSquareMesh({0.0f, 0.0f, 0.0f}, Color::Red());
+    Step();
+    EXPECT_EQ(At(0.0f, 0.0f), testing::RED);
+    square.CullBackFaces = true;
+    Step();
+    EXPECT_EQ(At(0.0f, 0.0f), testing::BLACK);
+    square.GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    Step();
+    EXPECT_EQ(At(0.0f, 0.0f), testing::RED);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST_F(RenderTypes, ContentCreatesComponentsByNameAndSetsTheirFields) {
         {"engine.render.Camera", "ClearMode", "Nothing", 1},
         {"engine.render.MeshFilter", "Vertices", Value::List{glm::vec3(1, 2, 3)}},
         {"engine.render.MeshRenderer", "Color", glm::vec4(0, 1, 0, 1)},
+        {"engine.render.MeshRenderer", "CullBackFaces", true},
     };
     const TypeRegistry& registry = TypeRegistry::Instance();
     for (const Row& row : rows) {

@@ -2,8 +2,8 @@
 
 // A headless engine for the cameras and effects: frames of 0.02 s and physics steps of 0.02 s
 // by default (one step a frame, so a story counts both at once), the game's camera, particle and
-// framework, render and UI types and the content tests' probe registered, and scenes loaded from scene
-// text the way content reaches the game.
+// framework, render and UI types and the content tests' probe registered, and scenes loaded from
+// scene text the way content reaches the game.
 
 #include <cmath>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/core/testing/ExpectNear.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
@@ -34,13 +35,7 @@ inline engine::testing::EngineFixtureSettings PhysicsFrames(double frameSeconds 
     return settings;
 }
 
-// Each coordinate within `tolerance`.
-inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected,
-                       const float tolerance = 1e-3F) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::testing::ExpectNear;
 
 class CameraFixture : public engine::testing::EngineFixture {
 protected:

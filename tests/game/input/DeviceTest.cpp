@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/physics3d/Physics3DTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
 #include "game/input/BallInput.h"
 #include "game/input/DragCharacter.h"
 #include "game/input/InputTypes.h"
@@ -29,6 +32,19 @@ protected:
     Devices() {
         GetEngine().AddSystem(*input);
         PlayerInput::ResetPointerState();
+        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        engine::render::RegisterRenderTypes(types);
+        engine::physics3d::RegisterPhysics3DTypes(types);
+        RegisterInputTypes(types);
+    }
+
+    // The roots of a scene text, built as a scene file would be.
+    std::vector<engine::Ref<engine::GameObject>> Load(const std::string& objects) {
+        const engine::SceneLoadResult result = engine::LoadSceneFromText(
+            R"({"objects": [)" + objects + "]}", GetEngine().Scenes().ActiveScene(),
+            engine::SceneLoadOptions{"scenes/devices.scene.json", nullptr});
+        EXPECT_EQ(result.WarningCount, 0U);
+        return result.Roots;
     }
 
     testing::CurrentInput input;
@@ -81,10 +97,17 @@ TEST_F(Devices, OnScreenButtonsSetAndClearTheirAxis) {
 }
 
 TEST_F(Devices, DragMustStartOnTheCharacter) {
-    auto& device = engine::GameObject::Create("Robot").AddComponent<DragCharacter>();
-    device.Radius = 50.0F;
-    // The character covers x >= 100.
-    device.HitsCharacter = [](const glm::vec2& pixel) { return pixel.x >= 100.0F; };
+    // The character's box spans world x -7.5..47.5: screen x 100 and up.
+    const auto roots = Load(R"(
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "engine.render.Camera", "OrthographicSize": 5}]},
+        {"name": "Robot", "transform": {"position": [20, 0, 0]}, "components": [
+            {"type": "engine.physics3d.BoxCollider", "Size": [55, 20, 1]},
+            {"type": "Pim.Inputs.DragCharacter", "Radius": 50,
+             "Character": {"ref": "Robot"}}]})");
+    ASSERT_EQ(roots.size(), 2U);
+    auto& device = *roots[1]->GetComponent<DragCharacter>();
+    ASSERT_NE(device.Character.Get(), nullptr);
     Step();  // start-up
 
     std::vector<glm::vec2> story;
@@ -132,37 +155,44 @@ TEST_F(Devices, SimpleControlsWalksAlongTheSmoothedVectorAndFacesIt) {
 }
 
 TEST_F(Devices, BallIsPushedOncePerPressAwayFromTheHitPoint) {
-    auto& ball = engine::GameObject::Create("Ball").AddComponent<BallInput>();
-    ball.HitMagnitude = 4.0F;
-    // The ball sits at the origin; a tap left of screen x = 100 misses it.
-    ball.CastAtBall = [](const glm::vec2& pixel) -> std::optional<BallInput::BallHit> {
-        if (pixel.x < 100.0F) {
-            return std::nullopt;
-        }
-        return BallInput::BallHit{{-1.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 0.0F}};
-    };
+    // A ball of radius 5 at the origin covers screen x 280..1000 on the 1280 x 720 screen.
+    const auto roots = Load(R"(
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "engine.render.Camera", "OrthographicSize": 5}]},
+        {"name": "Ball", "components": [
+            {"type": "engine.physics3d.SphereCollider", "Radius": 5}]},
+        {"name": "Player", "components": [
+            {"type": "Pim.BallInput", "Ball": {"ref": "Ball"}, "HitMagnitude": 4}]})");
+    ASSERT_EQ(roots.size(), 3U);
+    auto& ball = *roots[2]->GetComponent<BallInput>();
     std::vector<glm::vec3> pushes;
     ball.Push = [&](const glm::vec3& force) { pushes.push_back(force); };
     Step();
 
-    input->QueueTouchDown(0, {150, 10});
-    StepSeconds(0.5);  // held for many physics steps
-    EXPECT_EQ(pushes, std::vector<glm::vec3>{glm::vec3(4, 0, 0)});
-    input->QueueTouchUp(0, {150, 10});
+    input->QueueTouchDown(0, {640, 360});  // the middle: straight into the screen
+    StepSeconds(0.5);                      // held for many physics steps
+    ASSERT_EQ(pushes.size(), 1U);
+    EXPECT_NEAR(pushes[0].x, 0.0F, 1e-3F);
+    EXPECT_NEAR(pushes[0].z, 4.0F, 1e-3F);
+    input->QueueTouchUp(0, {640, 360});
     StepSeconds(0.1);
     EXPECT_FALSE(ball.IsPointerDown());
 
-    input->QueueTouchDown(0, {50, 10});  // misses, and sliding onto the ball does not count
+    input->QueueTouchDown(0, {150, 360});  // misses, and sliding onto the ball does not count
     Step(2);
-    input->QueueTouchMove(0, {150, 10});
+    input->QueueTouchMove(0, {640, 360});
     StepSeconds(0.2);
     EXPECT_EQ(pushes.size(), 1U);
-    input->QueueTouchUp(0, {150, 10});
+    input->QueueTouchUp(0, {640, 360});
     StepSeconds(0.1);
 
-    input->QueueTouchDown(0, {160, 10});
+    // A new press pushes again, away from where it struck: 2.5 units left of the middle.
+    input->QueueTouchDown(0, {460, 360});
     StepSeconds(0.1);
-    EXPECT_EQ(pushes.size(), 2U) << "a new press pushes again";
+    ASSERT_EQ(pushes.size(), 2U);
+    EXPECT_NEAR(pushes[1].x, 2.0F, 1e-3F);
+    EXPECT_NEAR(pushes[1].y, 0.0F, 1e-3F);
+    EXPECT_NEAR(pushes[1].z, 4.0F * std::sqrt(0.75F), 1e-3F);
 }
 
 TEST(InputTypes, EveryDeviceIsRegisteredUnderItsFullName) {
@@ -184,6 +214,8 @@ TEST(InputTypes, EveryDeviceIsRegisteredUnderItsFullName) {
     const engine::TypeInfo* drag = types.Find("Pim.Inputs.DragCharacter");
     ASSERT_NE(drag, nullptr);
     EXPECT_NE(drag->FindField("Radius"), nullptr);
+    EXPECT_NE(drag->FindField("Character"), nullptr);
+    EXPECT_NE(types.Find("Pim.BallInput")->FindField("Ball"), nullptr);
     EXPECT_NE(drag->FindField("Gravity"), nullptr) << "the base's fields are reachable";
 }
 

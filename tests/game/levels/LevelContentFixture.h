@@ -14,6 +14,8 @@
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -39,6 +41,8 @@ protected:
         engine::render::RegisterRenderTypes(types);
         engine::particles::RegisterParticleTypes(types);
         engine::physics2d::RegisterPhysics2DTypes(types);
+        engine::physics3d::RegisterPhysics3DTypes(types);
+        engine::physics3d::RegisterPhysics3DPointerTypes(types);
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         engine::RegisterAnimTypes(types);

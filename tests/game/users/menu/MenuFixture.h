@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/levels/LevelsTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
@@ -45,6 +46,7 @@ protected:
         engine::ui::RegisterUiTypes(types);
         engine::text::RegisterTextTypes(types);
         Utils::RegisterFrameworkTypes(types);
+        Levels::RegisterLevelsTypes(types);
         RegisterUsersMenuTypes(types);
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();

@@ -174,7 +174,8 @@ TEST_F(MenuLayoutTest, TheMainMenuAndTheRenamePanelFitEveryScreen) {
                        {"current player", Find("MainMenu/CurrentPlayer"), false},
                        {"level 1", Find("MainMenu/Level1Button"), true},
                        {"level 2", Find("MainMenu/Level2Button"), true},
-                       {"change player", Find("MainMenu/ChangePlayerButton"), true}});
+                       {"change player", Find("MainMenu/ChangePlayerButton"), true},
+                       {"workshop", Find("MainMenu/WorkshopButton"), true}});
     }
 
     Tap("MainMenu/ChangePlayerButton");

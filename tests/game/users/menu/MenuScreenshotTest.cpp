@@ -1,15 +1,11 @@
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "engine/render/OffscreenTarget.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/TextMeasure.h"
-#include "engine/ui/draw/UiOverlay.h"
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
-#include "tests/game/users/menu/MenuFixture.h"
+#include "tests/game/users/menu/MenuDrawFixture.h"
 
 namespace Pim::UI {
 namespace {
@@ -17,29 +13,8 @@ namespace {
 using Users::UserData;
 
 // The menu drawn off-screen at 1280 x 720, the way a headless run takes its screenshots.
-class MenuScreenshotTest : public testing::MenuFixture {
+class MenuScreenshotTest : public testing::MenuDrawFixture {
 protected:
-    MenuScreenshotTest() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto offscreen = engine::render::OffscreenTarget::Create(1280, 720);
-        target = offscreen.get();
-        system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen));
-        overlay = std::make_unique<engine::ui::UiOverlay>(*system);
-    }
-    void TearDown() override {
-        overlay.reset();
-        system.reset();
-        MenuFixture::TearDown();
-    }
-
-    // The pixel at a screen point (origin lower-left, y up).
-    engine::render::Pixel At(const glm::vec2& point) {
-        return target->ReadPixel(static_cast<int>(point.x), 719 - static_cast<int>(point.y));
-    }
-
-    engine::render::OffscreenTarget* target = nullptr;
-    std::unique_ptr<engine::render::RenderSystem> system;
-    std::unique_ptr<engine::ui::UiOverlay> overlay;
 };
 
 TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
