@@ -544,6 +544,9 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
             ++i;
             continue;
         }
+        if (pair.Key == enterBeingDelivered) {
+            enterEnded = true;
+        }
         if (pair.Told[0] || pair.Told[1]) {
             Notice notice;
             notice.What = Notice::Kind::Exit;
@@ -599,6 +602,14 @@ void PhysicsWorld2D::Deliver(std::vector<Notice>& list) {
 }
 
 void PhysicsWorld2D::DeliverOne(Notice& notice) {
+    // While an enter is delivered, a callback that ends its pair (EndPairsOf) says so here: the
+    // side not told yet still hears the enter, then its exit, as both objects did touch.
+    const std::uint64_t outerKey = enterBeingDelivered;
+    const bool outerEnded = enterEnded;
+    if (notice.What == Notice::Kind::Enter) {
+        enterBeingDelivered = notice.Key;
+        enterEnded = false;
+    }
     for (int side = 0; side < 2; ++side) {
         if (!notice.Sides[side]) {
             continue;
@@ -608,13 +619,17 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
         if (own == nullptr || other == nullptr) {
             break;
         }
+        bool thenExit = false;
         if (notice.What != Notice::Kind::Exit) {
-            // A pair that a callback ended has sent its exits; the rest of it is stale.
+            // A pair that a callback ended has sent its exits to those it had told; the rest of
+            // it is stale, but for the enter that the callback was hearing.
             const auto at = pairIndex.find(notice.Key);
             if (at == pairIndex.end()) {
-                break;
-            }
-            if (notice.What == Notice::Kind::Enter) {
+                if (notice.What != Notice::Kind::Enter || !enterEnded) {
+                    break;
+                }
+                thenExit = true;
+            } else if (notice.What == Notice::Kind::Enter) {
                 pairs[at->second].Told[side] = true;
             }
         }
@@ -623,7 +638,24 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
         // An earlier component's callback may end the pair: the later ones then hear its exit
         // and not this enter or stay.
         const auto ended = [&] {
-            return notice.What != Notice::Kind::Exit && !pairIndex.contains(notice.Key);
+            return notice.What != Notice::Kind::Exit && !thenExit &&
+                   !pairIndex.contains(notice.Key);
+        };
+        // The exit for a side that heard the enter after its pair had ended.
+        const auto exitIfEnded = [&] {
+            if (!thenExit) {
+                return;
+            }
+            Notice exit;
+            exit.What = Notice::Kind::Exit;
+            exit.Trigger = notice.Trigger;
+            exit.A = notice.A;
+            exit.B = notice.B;
+            exit.Key = notice.Key;
+            exit.Sides[0] = side == 0;
+            exit.Sides[1] = side == 1;
+            exit.Velocity = notice.Velocity;
+            DeliverOne(exit);
         };
         if (notice.Trigger) {
             CallComponents(
@@ -645,6 +677,7 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
                             break;
                     }
                 });
+            exitIfEnded();
             continue;
         }
         std::optional<Collision2D> collision;
@@ -679,7 +712,10 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
                         break;
                 }
             });
+        exitIfEnded();
     }
+    enterBeingDelivered = outerKey;
+    enterEnded = outerEnded;
 }
 
 // ---------------------------------------------------------------------------------------------

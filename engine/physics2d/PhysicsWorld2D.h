@@ -23,8 +23,9 @@
 // When a collider is disabled or destroyed, or its body's Simulated flag goes off, the pairs it
 // was in end: the exits are delivered at once (for a disabled or destroyed collider) or after the
 // next step (for a body that stopped being simulated), never to a destroyed component, and only
-// to a side that heard the enter. A callback that ends a pair so ends it for the rest of the
-// delivery too: whoever has not heard that pair's enter or stay yet does not hear it.
+// to a side that heard the enter. A callback that ends a pair ends it for the rest of the
+// delivery: what has not been told of it yet is not, except the enter the callback is hearing,
+// whose other side hears that enter and then the exit, since the two did touch.
 // A pair whose objects have no component that would hear it makes no notice.
 //
 // Collision filtering uses 32-bit layer masks (Box2D's own filter bits are 16 bits wide): two
@@ -183,6 +184,9 @@ private:
     std::vector<Pair> pairs;
     std::unordered_map<std::uint64_t, std::size_t> pairIndex;
     std::vector<Notice> notices;
+    // The pair whose enter is being delivered (0: none), and whether a callback ended it.
+    std::uint64_t enterBeingDelivered = 0;
+    bool enterEnded = false;
     bool stepping = false;
 };
 
