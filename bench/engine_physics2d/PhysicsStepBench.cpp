@@ -5,12 +5,15 @@
 //               written back, contact notices) of a side-on pile of 300 boxes and balls on a
 //               floor with 20 pendulums on hinges, every body kept awake, over Box2D stepping the
 //               same bodies built directly (target <= 1.5);
+//   sleeping:   the same pile allowed to sleep, once it has come to rest (only the pendulums
+//               stay awake), over Box2D stepping it: what the wrapper costs for bodies that
+//               Box2D itself no longer steps (no target: a figure to watch);
 //   contacts:   the same pile with a component on every body that hears its collisions (enter,
 //               stay and exit, about a thousand pairs a step), over Box2D stepping the bodies
 //               with a contact listener that counts begin and end and walks the touching
 //               contacts each step, as a game without the wrapper would (target <= 2).
 // Both sides of a figure simulate the same steps: each run builds its world, lets the pile fall
-// for 100 steps untimed, then times a fixed 200.
+// for 100 steps untimed (1,500 for the sleeping pile), then times a fixed 200.
 
 #include <memory>
 #include <string>
@@ -35,6 +38,8 @@ constexpr int PILE_COLUMNS = 30;
 constexpr int PILE_ROWS = 10;
 constexpr int PENDULUMS = 20;
 constexpr int SETTLE_STEPS = 100;
+// Long enough for the pile to come to rest and fall asleep, all but the pendulums.
+constexpr int SLEEP_SETTLE_STEPS = 1500;
 constexpr int TIMED_STEPS = 200;
 
 // Where the pile's body number i starts, and whether it is a ball.
@@ -67,7 +72,7 @@ public:
 
 // ---- Through the engine ----
 
-void WrappedPile(benchmark::State& state, bool listening) {
+void WrappedPile(benchmark::State& state, bool listening, bool sleeping = false) {
     using namespace engine::physics2d;
     double clock = 0.0;
     engine::EngineSettings settings;
@@ -85,7 +90,7 @@ void WrappedPile(benchmark::State& state, bool listening) {
         engine::GameObject& piece = engine::GameObject::Create("Piece");
         const b2Vec2 at = PileSpot(i);
         piece.GetTransform().SetPosition({at.x, at.y, 0.0F});
-        piece.AddComponent<Body2D>().SetAllowSleep(false);
+        piece.AddComponent<Body2D>().SetAllowSleep(sleeping);
         if (IsBall(i)) {
             piece.AddComponent<CircleCollider2D>();
         } else {
@@ -100,14 +105,14 @@ void WrappedPile(benchmark::State& state, bool listening) {
         const b2Vec2 post = PendulumPost(i);
         bob.GetTransform().SetPosition({post.x + 3.0F, post.y, 0.0F});
         Body2D& bobBody = bob.AddComponent<Body2D>();
-        bobBody.SetAllowSleep(false);
+        bobBody.SetAllowSleep(sleeping);
         bob.AddComponent<CircleCollider2D>();
         engine::GameObject& holder = engine::GameObject::Create("Post");
         holder.GetTransform().SetPosition({post.x, post.y, 0.0F});
         holder.AddComponent<Body2D>().SetBodyType(BodyType2D::Static);
         holder.AddComponent<HingeJoint2D>().SetConnectedBody(engine::Ref<Body2D>(&bobBody));
     }
-    for (int i = 0; i < SETTLE_STEPS; ++i) {
+    for (int i = 0; i < (sleeping ? SLEEP_SETTLE_STEPS : SETTLE_STEPS); ++i) {
         clock += STEP;
         engine.Step(STEP);
     }
@@ -128,6 +133,9 @@ void BM_WrappedAwakePile(benchmark::State& state) {
 void BM_WrappedPileWithListeners(benchmark::State& state) {
     WrappedPile(state, true);
 }
+void BM_WrappedSleepingPile(benchmark::State& state) {
+    WrappedPile(state, false, true);
+}
 
 // ---- Box2D alone ----
 
@@ -138,7 +146,7 @@ public:
     void EndContact(b2Contact* /*contact*/) override { ++Events; }
 };
 
-void RawPile(benchmark::State& state, bool listening) {
+void RawPile(benchmark::State& state, bool listening, bool sleeping = false) {
     b2World world(b2Vec2(0.0F, -9.81F));
     CountingListener listener;
     if (listening) {
@@ -148,7 +156,10 @@ void RawPile(benchmark::State& state, bool listening) {
     floorDef.position.Set(0.0F, -0.5F);
     b2PolygonShape floorShape;
     floorShape.SetAsBox(40.0F, 0.5F);
-    world.CreateBody(&floorDef)->CreateFixture(&floorShape, 0.0F);
+    b2FixtureDef floorFixture;
+    floorFixture.shape = &floorShape;
+    floorFixture.friction = 0.4F;  // a collider's default
+    world.CreateBody(&floorDef)->CreateFixture(&floorFixture);
 
     b2PolygonShape box;
     box.SetAsBox(0.5F, 0.5F);
@@ -161,10 +172,12 @@ void RawPile(benchmark::State& state, bool listening) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = PileSpot(i);
-        def.allowSleep = false;
+        def.allowSleep = sleeping;
         def.angularDamping = 0.05F;
         b2Body* body = world.CreateBody(&def);
         fixture.shape = IsBall(i) ? static_cast<const b2Shape*>(&ball) : &box;
+        // Every body weighs 1 kg, as Body2D's default mass makes them.
+        fixture.density = IsBall(i) ? 1.0F / (b2_pi * 0.25F) : 1.0F;
         body->CreateFixture(&fixture);
     }
     b2BodyDef groundDef;
@@ -174,9 +187,10 @@ void RawPile(benchmark::State& state, bool listening) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = post + b2Vec2(3.0F, 0.0F);
-        def.allowSleep = false;
+        def.allowSleep = sleeping;
         b2Body* bob = world.CreateBody(&def);
         fixture.shape = &ball;
+        fixture.density = 1.0F / (b2_pi * 0.25F);
         bob->CreateFixture(&fixture);
         b2RevoluteJointDef hinge;
         hinge.Initialize(ground, bob, post);
@@ -192,7 +206,7 @@ void RawPile(benchmark::State& state, bool listening) {
             }
         }
     };
-    for (int i = 0; i < SETTLE_STEPS; ++i) {
+    for (int i = 0; i < (sleeping ? SLEEP_SETTLE_STEPS : SETTLE_STEPS); ++i) {
         step();
     }
     for (auto _ : state) {
@@ -207,6 +221,9 @@ void BM_Box2DAwakePile(benchmark::State& state) {
 }
 void BM_Box2DPileWithListener(benchmark::State& state) {
     RawPile(state, true);
+}
+void BM_Box2DSleepingPile(benchmark::State& state) {
+    RawPile(state, false, true);
 }
 
 }  // namespace
@@ -223,7 +240,11 @@ int main(int argc, char** argv) {
                                     {{"WrappedPileWithListeners", BM_WrappedPileWithListeners},
                                      {"Box2DPileWithListener", BM_Box2DPileWithListener},
                                      "a step of the same pile with every collision heard",
-                                     2.0}},
+                                     2.0},
+                                    {{"WrappedSleepingPile", BM_WrappedSleepingPile},
+                                     {"Box2DSleepingPile", BM_Box2DSleepingPile},
+                                     "a step of the same pile allowed to sleep",
+                                     std::nullopt}},
                                    settings);
     return comparisons.Run(argc, argv);
 }

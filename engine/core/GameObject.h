@@ -154,6 +154,9 @@ public:
     std::size_t ComponentCount() const { return components.size(); }
     Component& GetComponentAt(std::size_t index) const { return *components.at(index); }
     std::vector<Component*> Components() const;
+    // The contact hooks that any component ever added to the object overrides (it does not
+    // shrink when one goes or is disabled): when it lacks a hook, no component here hears it.
+    ContactHook ComponentContactHooks() const { return componentContactHooks; }
 
     // The hierarchy seen from the object (Transform offers the same with transforms).
     GameObject* Parent() const { return parent; }
@@ -178,6 +181,8 @@ private:
     friend class SceneManager;
     friend class Engine;
     friend class detail::Lifecycle;
+
+    ContactHook componentContactHooks = ContactHook::None;
 
     explicit GameObject(std::string name);
     static GameObject& Make(std::string name, Scene& scene, GameObject* parent);

@@ -108,6 +108,7 @@ void Body2D::Build(PhysicsWorld2D& into) {
     body = into.world->CreateBody(&def);
     syncedPosition = pose.Position;
     syncedAngle = pose.Radians;
+    seen.Remember(GetTransform());
     // The colliders at and below the object that were static, or waiting, now belong here.
     for (Collider2D* collider : GetGameObject().GetComponentsInChildren<Collider2D>()) {
         if (collider->world != nullptr && collider->IsActiveAndEnabled() &&
@@ -181,6 +182,7 @@ void Body2D::WritePose(glm::vec2 position, float radians) {
     const detail::Pose2D pose = detail::PoseOf(transform);
     syncedPosition = pose.Position;
     syncedAngle = pose.Radians;
+    seen.Remember(GetTransform());
 }
 
 void Body2D::SetBodyType(BodyType2D type) {

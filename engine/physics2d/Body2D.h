@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/detail/TransformMemo.h"
 #include "engine/reflect/Reflect.h"
 
 class b2Body;
@@ -150,6 +151,7 @@ private:
     // The transform's pose as it read after the last write, to tell code's moves from ours.
     glm::vec2 syncedPosition{0.0F, 0.0F};
     float syncedAngle = 0.0F;
+    detail::TransformMemo seen;
 };
 
 }  // namespace engine::physics2d

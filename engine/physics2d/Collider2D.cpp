@@ -132,6 +132,7 @@ void Collider2D::Build(PhysicsWorld2D& into) {
         owner = staticBody;
         syncedPosition = pose.Position;
         syncedAngle = pose.Radians;
+        seen.Remember(GetTransform());
     }
     const b2Transform& frame = owner->GetTransform();
     const glm::mat4 bodyToWorld =
@@ -140,6 +141,7 @@ void Collider2D::Build(PhysicsWorld2D& into) {
     detail::ShapeBuilder shape(glm::inverse(bodyToWorld) * GetTransform().LocalToWorldMatrix(),
                                offset, this);
     MakeShape(shape);
+    shape.Finish();
     b2FixtureDef def;
     def.density = density;
     def.friction = friction;

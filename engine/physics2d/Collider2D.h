@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
+#include "engine/physics2d/detail/TransformMemo.h"
 #include "engine/reflect/Reflect.h"
 
 class b2Body;
@@ -24,7 +25,8 @@ class ShapeBuilder;
 // circle, capsule, polygon and edge colliders. It belongs to the nearest active Body2D on its
 // object or above it; without one it is static and follows its transform when code moves it.
 // Its shape is its own transform's (scale, rotation and offset from the body included) at the
-// time it was built; a setter rebuilds it.
+// time it was built; a setter rebuilds it. A shape that reaches more than 100 km from its body, or
+// is not finite, is refused with a warning.
 //
 // A trigger collider (IsTrigger) reports OnTriggerEnter2D/Stay2D/Exit2D instead of colliding.
 class Collider2D : public Component {
@@ -94,6 +96,7 @@ private:
     SurfaceEffector2D* effector = nullptr;
     glm::vec2 syncedPosition{0.0F, 0.0F};
     float syncedAngle = 0.0F;
+    detail::TransformMemo seen;
     bool isTrigger = false;
     glm::vec2 offset{0.0F, 0.0F};
     float density = 1.0F;
@@ -168,7 +171,8 @@ private:
 };
 
 // An open chain of line segments through Points (local units), solid from both sides; ground
-// lines and slopes. Segments shorter than Box2D's tolerance are skipped.
+// lines and slopes. Segments shorter than Box2D's tolerance are skipped; a chain left with none
+// gives no shape, with a warning.
 class EdgeCollider2D final : public Collider2D {
 public:
     PIM_REFLECTABLE(EdgeCollider2D);

@@ -91,6 +91,8 @@ struct PhysicsWorld2D::Pair {
     bool Trigger = false;
     // The enter was delivered (or is in the notices of this step).
     bool Reported = false;
+    // Whether A (0) and B (1) have been told of the enter: an exit goes only to a side that was.
+    bool Told[2] = {false, false};
     // Seen from A, taken when the first contact began, before the step solved it.
     std::vector<ContactPoint2D> EnterPoints;
     glm::vec2 EnterVelocity{0.0F, 0.0F};
@@ -102,6 +104,9 @@ struct PhysicsWorld2D::Notice {
     bool Trigger = false;
     Ref<Collider2D> A;
     Ref<Collider2D> B;
+    std::uint64_t Key = 0;
+    // The sides it goes to (an exit skips a side that never heard the enter).
+    bool Sides[2] = {true, true};
     // Seen from A: normals point from B to A, velocities are B's less A's.
     std::vector<ContactPoint2D> Points;
     glm::vec2 Velocity{0.0F, 0.0F};
@@ -293,9 +298,10 @@ void PhysicsWorld2D::BuildPendingJoints() {
 
 void PhysicsWorld2D::FollowMovedTransforms() {
     for (Body2D* body : bodies) {
-        if (body->body == nullptr) {
+        if (body->body == nullptr || body->seen.Unmoved(body->GetTransform())) {
             continue;
         }
+        body->seen.Remember(body->GetTransform());
         const detail::Pose2D pose = detail::PoseOf(body->GetTransform());
         if (pose.Position != body->syncedPosition || pose.Radians != body->syncedAngle) {
             if (detail::Finite(pose.Position) && detail::Finite(pose.Radians)) {
@@ -307,9 +313,10 @@ void PhysicsWorld2D::FollowMovedTransforms() {
         }
     }
     for (Collider2D* collider : colliders) {
-        if (collider->staticBody == nullptr) {
+        if (collider->staticBody == nullptr || collider->seen.Unmoved(collider->GetTransform())) {
             continue;
         }
+        collider->seen.Remember(collider->GetTransform());
         const detail::Pose2D pose = detail::PoseOf(collider->GetTransform());
         if (pose.Position != collider->syncedPosition || pose.Radians != collider->syncedAngle) {
             if (detail::Finite(pose.Position) && detail::Finite(pose.Radians)) {
@@ -327,7 +334,17 @@ void PhysicsWorld2D::WriteTransforms() {
         if (b == nullptr || b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
             continue;
         }
-        body->WritePose(ToGlm(b->GetPosition()), b->GetAngle());
+        const glm::vec2 position = ToGlm(b->GetPosition());
+        if (!detail::Finite(position) || !detail::Finite(b->GetAngle())) {
+            // Absurd values (a huge velocity, force or gravity scale) broke the step: the body
+            // goes back to where its transform last was, at rest, and the scene never sees NaN.
+            Log::Warning("a 2D body's motion stopped being finite; it was put back at rest", body);
+            b->SetTransform(ToB2(body->syncedPosition), body->syncedAngle);
+            b->SetLinearVelocity(b2Vec2(0.0F, 0.0F));
+            b->SetAngularVelocity(0.0F);
+            continue;
+        }
+        body->WritePose(position, b->GetAngle());
     }
 }
 
@@ -372,7 +389,8 @@ bool Heard(const Collider2D& collider, ContactHook hook) {
                                                  ? &body->GetGameObject()
                                                  : nullptr};
     for (const GameObject* target : targets) {
-        if (target == nullptr) {
+        // Most objects (crates, ground) have no listener at all: one look says so.
+        if (target == nullptr || !HasHook(target->ComponentContactHooks(), hook)) {
             continue;
         }
         for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
@@ -459,7 +477,10 @@ void PhysicsWorld2D::CollectNotices() {
         const ContactHook hook = pair.Trigger ? ContactHook::Trigger2D : ContactHook::Collision2D;
         const bool heard = Heard(*pair.A, hook) || Heard(*pair.B, hook);
         if (!heard && !pair.Contacts.empty()) {
+            // Nobody to tell: a component that starts listening later hears stays and the exit.
             pair.Reported = true;
+            pair.Told[0] = true;
+            pair.Told[1] = true;
             pair.EnterPoints.clear();
             ++i;
             continue;
@@ -468,6 +489,7 @@ void PhysicsWorld2D::CollectNotices() {
         notice.Trigger = pair.Trigger;
         notice.A = Ref<Collider2D>(pair.A);
         notice.B = Ref<Collider2D>(pair.B);
+        notice.Key = pair.Key;
         if (!pair.Contacts.empty()) {
             if (!pair.Reported) {
                 notice.What = Notice::Kind::Enter;
@@ -488,8 +510,10 @@ void PhysicsWorld2D::CollectNotices() {
             ++i;
             continue;
         }
-        if (heard) {
+        if (heard && (pair.Told[0] || pair.Told[1])) {
             notice.What = Notice::Kind::Exit;
+            notice.Sides[0] = pair.Told[0];
+            notice.Sides[1] = pair.Told[1];
             notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
             notices.push_back(std::move(notice));
         }
@@ -500,6 +524,11 @@ void PhysicsWorld2D::CollectNotices() {
         }
         pairs.pop_back();
     }
+}
+
+GameObject* Collision2D::GetGameObject() const {
+    const Collider2D* other = otherCollider.Get();
+    return other != nullptr ? &other->GetGameObject() : nullptr;
 }
 
 int PhysicsWorld2D::TouchingPairCount() const {
@@ -515,12 +544,18 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
             ++i;
             continue;
         }
-        if (pair.Reported) {
+        if (pair.Key == enterBeingDelivered) {
+            enterEnded = true;
+        }
+        if (pair.Told[0] || pair.Told[1]) {
             Notice notice;
             notice.What = Notice::Kind::Exit;
             notice.Trigger = pair.Trigger;
             notice.A = Ref<Collider2D>(pair.A);
             notice.B = Ref<Collider2D>(pair.B);
+            notice.Key = pair.Key;
+            notice.Sides[0] = pair.Told[0];
+            notice.Sides[1] = pair.Told[1];
             notice.Velocity = BodyVelocity(*pair.B) - BodyVelocity(*pair.A);
             exits.push_back(std::move(notice));
         }
@@ -531,8 +566,8 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
         }
         pairs.pop_back();
     }
-    // Notices of this step not yet delivered that name the collider are dropped by delivery's
-    // own check when it is destroyed; a disabled one still hears them, as it was touching then.
+    // Sent now, while both sides still exist (a destroyed one is on its way out). Enters and
+    // stays of this step not yet delivered for the ended pairs are dropped by delivery's check.
     Deliver(exits);
 }
 
@@ -562,68 +597,125 @@ void CallComponents(GameObject& object, GameObject* bodyObject, ContactHook hook
 
 void PhysicsWorld2D::Deliver(std::vector<Notice>& list) {
     for (Notice& notice : list) {
-        for (int side = 0; side < 2; ++side) {
-            Collider2D* own = side == 0 ? notice.A.Get() : notice.B.Get();
-            Collider2D* other = side == 0 ? notice.B.Get() : notice.A.Get();
-            if (own == nullptr || other == nullptr) {
-                break;
+        DeliverOne(notice);
+    }
+}
+
+void PhysicsWorld2D::DeliverOne(Notice& notice) {
+    // While an enter is delivered, a callback that ends its pair (EndPairsOf) says so here: the
+    // side not told yet still hears the enter, then its exit, as both objects did touch.
+    const std::uint64_t outerKey = enterBeingDelivered;
+    const bool outerEnded = enterEnded;
+    if (notice.What == Notice::Kind::Enter) {
+        enterBeingDelivered = notice.Key;
+        enterEnded = false;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (!notice.Sides[side]) {
+            continue;
+        }
+        Collider2D* own = side == 0 ? notice.A.Get() : notice.B.Get();
+        Collider2D* other = side == 0 ? notice.B.Get() : notice.A.Get();
+        if (own == nullptr || other == nullptr) {
+            break;
+        }
+        bool thenExit = false;
+        if (notice.What != Notice::Kind::Exit) {
+            // A pair that a callback ended has sent its exits to those it had told; the rest of
+            // it is stale, but for the enter that the callback was hearing.
+            const auto at = pairIndex.find(notice.Key);
+            if (at == pairIndex.end()) {
+                if (notice.What != Notice::Kind::Enter || !enterEnded) {
+                    break;
+                }
+                thenExit = true;
+            } else if (notice.What == Notice::Kind::Enter) {
+                pairs[at->second].Told[side] = true;
             }
-            Body2D* ownBody = own->AttachedBody();
-            GameObject* bodyObject = ownBody != nullptr ? &ownBody->GetGameObject() : nullptr;
-            if (notice.Trigger) {
-                CallComponents(
-                    own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
-                    [&](Component& component) {
-                        Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
-                        if (still == nullptr) {
-                            return;
-                        }
-                        switch (notice.What) {
-                            case Notice::Kind::Enter:
-                                engine::detail::ContactCalls::TriggerEnter2D(component, *still);
-                                break;
-                            case Notice::Kind::Stay:
-                                engine::detail::ContactCalls::TriggerStay2D(component, *still);
-                                break;
-                            case Notice::Kind::Exit:
-                                engine::detail::ContactCalls::TriggerExit2D(component, *still);
-                                break;
-                        }
-                    });
-                continue;
+        }
+        Body2D* ownBody = own->AttachedBody();
+        GameObject* bodyObject = ownBody != nullptr ? &ownBody->GetGameObject() : nullptr;
+        // An earlier component's callback may end the pair: the later ones then hear its exit
+        // and not this enter or stay.
+        const auto ended = [&] {
+            return notice.What != Notice::Kind::Exit && !thenExit &&
+                   !pairIndex.contains(notice.Key);
+        };
+        // The exit for a side that heard the enter after its pair had ended.
+        const auto exitIfEnded = [&] {
+            if (!thenExit) {
+                return;
             }
-            std::optional<Collision2D> collision;
+            Notice exit;
+            exit.What = Notice::Kind::Exit;
+            exit.Trigger = notice.Trigger;
+            exit.A = notice.A;
+            exit.B = notice.B;
+            exit.Key = notice.Key;
+            exit.Sides[0] = side == 0;
+            exit.Sides[1] = side == 1;
+            exit.Velocity = notice.Velocity;
+            DeliverOne(exit);
+        };
+        if (notice.Trigger) {
             CallComponents(
-                own->GetGameObject(), bodyObject, ContactHook::Collision2D,
+                own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
                 [&](Component& component) {
-                    if (!collision) {
-                        collision.emplace();
-                        collision->ownCollider = Ref<Collider2D>(own);
-                        collision->ownBody = Ref<Body2D>(ownBody);
-                        collision->otherCollider = Ref<Collider2D>(other);
-                        collision->otherBody = Ref<Body2D>(other->AttachedBody());
-                        const float sign = side == 0 ? 1.0F : -1.0F;
-                        collision->relativeVelocity = sign * notice.Velocity;
-                        collision->contacts = notice.Points;
-                        for (ContactPoint2D& point : collision->contacts) {
-                            point.Normal *= sign;
-                            point.RelativeVelocity *= sign;
-                        }
+                    Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
+                    if (still == nullptr || ended()) {
+                        return;
                     }
                     switch (notice.What) {
                         case Notice::Kind::Enter:
-                            engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerEnter2D(component, *still);
                             break;
                         case Notice::Kind::Stay:
-                            engine::detail::ContactCalls::CollisionStay2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerStay2D(component, *still);
                             break;
                         case Notice::Kind::Exit:
-                            engine::detail::ContactCalls::CollisionExit2D(component, *collision);
+                            engine::detail::ContactCalls::TriggerExit2D(component, *still);
                             break;
                     }
                 });
+            exitIfEnded();
+            continue;
         }
+        std::optional<Collision2D> collision;
+        CallComponents(
+            own->GetGameObject(), bodyObject, ContactHook::Collision2D, [&](Component& component) {
+                if (ended()) {
+                    return;
+                }
+                if (!collision) {
+                    collision.emplace();
+                    collision->ownCollider = Ref<Collider2D>(own);
+                    collision->ownBody = Ref<Body2D>(ownBody);
+                    collision->otherCollider = Ref<Collider2D>(other);
+                    collision->otherBody = Ref<Body2D>(other->AttachedBody());
+                    const float sign = side == 0 ? 1.0F : -1.0F;
+                    collision->relativeVelocity = sign * notice.Velocity;
+                    collision->contacts = notice.Points;
+                    for (ContactPoint2D& point : collision->contacts) {
+                        point.Normal *= sign;
+                        point.RelativeVelocity *= sign;
+                    }
+                }
+                switch (notice.What) {
+                    case Notice::Kind::Enter:
+                        engine::detail::ContactCalls::CollisionEnter2D(component, *collision);
+                        break;
+                    case Notice::Kind::Stay:
+                        engine::detail::ContactCalls::CollisionStay2D(component, *collision);
+                        break;
+                    case Notice::Kind::Exit:
+                        engine::detail::ContactCalls::CollisionExit2D(component, *collision);
+                        break;
+                }
+            });
+        exitIfEnded();
     }
+    enterBeingDelivered = outerKey;
+    enterEnded = outerEnded;
 }
 
 // ---------------------------------------------------------------------------------------------

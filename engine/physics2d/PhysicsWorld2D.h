@@ -22,7 +22,11 @@
 //      callback is not called.
 // When a collider is disabled or destroyed, or its body's Simulated flag goes off, the pairs it
 // was in end: the exits are delivered at once (for a disabled or destroyed collider) or after the
-// next step (for a body that stopped being simulated), never to a destroyed component.
+// next step (for a body that stopped being simulated), never to a destroyed component, and only
+// to a side that heard the enter. A callback that ends a pair ends it for the rest of the
+// delivery: what has not been told of it yet is not, except the enter the callback is hearing,
+// whose other side hears that enter and then the exit, since the two did touch.
+// A pair whose objects have no component that would hear it makes no notice.
 //
 // Collision filtering uses 32-bit layer masks (Box2D's own filter bits are 16 bits wide): two
 // colliders touch when each one's layer is in the other's CollisionLayers and the world's layer
@@ -163,6 +167,7 @@ private:
     void WriteTransforms();
     void CollectNotices();
     void Deliver(std::vector<Notice>& notices);
+    void DeliverOne(Notice& notice);
     std::vector<Collider2D*> Overlapping(const void* shape, glm::vec2 centre, float angleRadians,
                                          std::uint32_t layerMask, bool firstOnly) const;
 
@@ -179,6 +184,9 @@ private:
     std::vector<Pair> pairs;
     std::unordered_map<std::uint64_t, std::size_t> pairIndex;
     std::vector<Notice> notices;
+    // The pair whose enter is being delivered (0: none), and whether a callback ended it.
+    std::uint64_t enterBeingDelivered = 0;
+    bool enterEnded = false;
     bool stepping = false;
 };
 

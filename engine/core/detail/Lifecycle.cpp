@@ -140,6 +140,7 @@ void Lifecycle::Attach(GameObject& object, std::unique_ptr<Component> component)
     Component& added = *component;
     added.gameObject = &object;
     added.beingDestroyed = object.beingDestroyed;
+    object.componentContactHooks = object.componentContactHooks | added.ContactHooks();
     object.components.push_back(std::move(component));
     Refresh(added);
 }

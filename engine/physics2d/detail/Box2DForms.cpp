@@ -30,9 +30,8 @@ float SignedArea2(std::span<const glm::vec2> points) {
 // The convex hull (counter-clockwise, no collinear points) of points closer than Box2D's weld
 // distance merged, by the monotone chain.
 std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
-    std::sort(points.begin(), points.end(), [](glm::vec2 a, glm::vec2 b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     const float weld = 0.5F * b2_linearSlop;
     std::vector<glm::vec2> unique;
     for (const glm::vec2 p : points) {
@@ -78,6 +77,11 @@ bool IsConvex(std::span<const glm::vec2> points) {
     return true;
 }
 
+// Finite and within reach of the body.
+bool Usable(glm::vec2 p) {
+    return Finite(p) && std::abs(p.x) <= MAX_SHAPE_REACH && std::abs(p.y) <= MAX_SHAPE_REACH;
+}
+
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return Cross(a, b, p) >= 0.0F && Cross(b, c, p) >= 0.0F && Cross(c, a, p) >= 0.0F;
 }
@@ -116,8 +120,8 @@ void ShapeBuilder::AddConvex(std::span<const glm::vec2> points) {
     std::vector<glm::vec2> inBody;
     for (const glm::vec2 p : points) {
         const glm::vec2 at = ToBody(p);
-        if (!Finite(at)) {
-            Refuse("a point is not finite");
+        if (!Usable(at)) {
+            Refuse("a point is not finite or out of reach");
             return;
         }
         inBody.push_back(at);
@@ -132,8 +136,8 @@ void ShapeBuilder::AddConvex(std::span<const glm::vec2> points) {
         for (std::size_t first = 1; first + 1 < hull.size();
              first += static_cast<std::size_t>(b2_maxPolygonVertices) - 2) {
             std::vector<glm::vec2> piece{hull[0]};
-            const std::size_t last =
-                std::min(hull.size() - 1, first + static_cast<std::size_t>(b2_maxPolygonVertices) - 2);
+            const std::size_t last = std::min(
+                hull.size() - 1, first + static_cast<std::size_t>(b2_maxPolygonVertices) - 2);
             for (std::size_t i = first; i <= last; ++i) {
                 piece.push_back(hull[i]);
             }
@@ -218,8 +222,8 @@ void ShapeBuilder::AddCircle(glm::vec2 centre, float radius) {
     const glm::vec2 x = ToBody(centre + glm::vec2(1.0F, 0.0F)) - at;
     const glm::vec2 y = ToBody(centre + glm::vec2(0.0F, 1.0F)) - at;
     const float scaled = radius * std::max(glm::length(x), glm::length(y));
-    if (!Finite(at) || !Finite(scaled)) {
-        Refuse("a value is not finite");
+    if (!Usable(at) || !Finite(scaled) || scaled > MAX_SHAPE_REACH) {
+        Refuse("a value is not finite or out of reach");
         return;
     }
     if (scaled < b2_linearSlop) {
@@ -235,8 +239,8 @@ void ShapeBuilder::AddCircle(glm::vec2 centre, float radius) {
 void ShapeBuilder::AddSegment(glm::vec2 a, glm::vec2 b) {
     const glm::vec2 from = ToBody(a);
     const glm::vec2 to = ToBody(b);
-    if (!Finite(from) || !Finite(to)) {
-        Refuse("a point is not finite");
+    if (!Usable(from) || !Usable(to)) {
+        Refuse("a point is not finite or out of reach");
         return;
     }
     if (glm::length(to - from) < b2_linearSlop) {
@@ -245,6 +249,12 @@ void ShapeBuilder::AddSegment(glm::vec2 a, glm::vec2 b) {
     b2EdgeShape shape;
     shape.SetTwoSided(ToB2(from), ToB2(to));
     edges.push_back(shape);
+}
+
+void ShapeBuilder::Finish() {
+    if (polygons.empty() && circles.empty() && edges.empty()) {
+        Refuse("it makes no piece");
+    }
 }
 
 }  // namespace engine::physics2d::detail

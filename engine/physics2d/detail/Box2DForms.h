@@ -53,9 +53,13 @@ struct Pose2D {
 };
 Pose2D PoseOf(const Transform& transform);
 
+// Farthest a shape may reach from its body, metres: beyond it floats are too coarse for contacts
+// and masses overflow (a box of 1e30 m makes its body's position NaN).
+inline constexpr float MAX_SHAPE_REACH = 100000.0F;
+
 // Collects a collider's pieces as Box2D shapes in its body's frame. Points come in the
 // collider's local units; `toBody` takes them (offset applied first) into the body's frame.
-// Pieces too small or not finite are dropped with one warning naming the collider.
+// Pieces too small, too far or not finite are dropped with one warning naming the collider.
 class ShapeBuilder {
 public:
     ShapeBuilder(const glm::mat4& toBody, glm::vec2 offset, const Object* owner);
@@ -66,6 +70,9 @@ public:
     void AddOutline(std::span<const glm::vec2> points);
     void AddCircle(glm::vec2 centre, float radius);
     void AddSegment(glm::vec2 a, glm::vec2 b);
+    // Warns when the pieces added made no shape at all and nothing was refused yet (an edge
+    // chain of one point, or of segments all too short).
+    void Finish();
 
     const std::vector<b2PolygonShape>& Polygons() const { return polygons; }
     const std::vector<b2CircleShape>& Circles() const { return circles; }

@@ -221,9 +221,19 @@ TEST(FrameHooks, OnlyOverriddenPerFrameHooksAreVisited) {
 }
 
 TEST_F(LifecycleTest, AnObjectsTransformIsVisitedForNoFrameAndHearsNoContact) {
-    const GameObject& object = GameObject::Create("obj");
+    GameObject& object = GameObject::Create("obj");
     EXPECT_EQ(object.GetTransform().Hooks(), FrameHook::None);
     EXPECT_EQ(object.GetTransform().ContactHooks(), ContactHook::None);
+    EXPECT_EQ(object.ComponentContactHooks(), ContactHook::None);
+    // The object's union of its components' contact hooks grows as they come and stays when
+    // they go, so it never says "nobody listens" wrongly.
+    struct TriggerListener : Component {
+        void OnTriggerEnter2D(physics2d::Collider2D& /*other*/) override {}
+    };
+    Component& listener = object.AddComponent<TriggerListener>();
+    EXPECT_EQ(object.ComponentContactHooks(), ContactHook::Trigger2D);
+    DestroyImmediate(listener);
+    EXPECT_EQ(object.ComponentContactHooks(), ContactHook::Trigger2D);
 }
 
 TEST_F(LifecycleTest, ComponentMadeByAFactoryIsAddedWithItsHooks) {

@@ -204,6 +204,34 @@ TEST_F(BodyTest, ARestingBodyFallsAsleepUnlessItMayNotAndWakesWhenTouched) {
     ASSERT_TRUE(StepUntil([&] { return Get<Body2D>("Sleepy").IsAwake(); }, 60));
 }
 
+TEST_F(BodyTest, ANewGravityWakesSleepingBodiesAndPullsTheirWay) {
+    Load(FLOOR + "," + BoxAt("Box", 0, 0.5));
+    ASSERT_TRUE(StepUntil([&] { return Get<Body2D>("Box").IsSleeping(); }));
+    World().SetGravity({2.0F, 9.81F});  // up and a little to the right
+    EXPECT_EQ(World().Gravity(), glm::vec2(2.0F, 9.81F));
+    EXPECT_FALSE(Get<Body2D>("Box").IsSleeping());
+    Step(50);
+    EXPECT_GT(Get<Body2D>("Box").Position().y, 3.0F);
+    EXPECT_GT(Get<Body2D>("Box").Position().x, 0.5F);
+
+    World().SetGravity({NAN, 0.0F});
+    EXPECT_EQ(World().Gravity(), glm::vec2(2.0F, 9.81F));
+    EXPECT_EQ(WarningCount(), 1U);
+}
+
+TEST_F(BodyTest, ABodyWhoseMotionOverflowsIsPutBackAtRestAndTheSceneNeverSeesNaN) {
+    // Finite but absurd: the first step overflows the speed.
+    Load(BoxAt("Rocket", 1, 2, R"("GravityScale": 1e38, "LinearDrag": 0)"));
+    Step(3);
+    const glm::vec3 at = Object("Rocket").GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << at.x << " " << at.y;
+    EXPECT_TRUE(std::isfinite(Get<Body2D>("Rocket").Position().y));
+    EXPECT_GE(WarningCount(), 1U);
+    Get<Body2D>("Rocket").SetGravityScale(1.0F);
+    Step(10);
+    EXPECT_LT(Object("Rocket").GetTransform().Position().y, 2.0F);  // falls as any box
+}
+
 TEST_F(BodyTest, ValuesThatAreNotFiniteAreRefusedWithAWarning) {
     Load(BoxAt("Box", 1, 2, R"("GravityScale": 0, "Velocity": [1, 0])"));
     Body2D& body = Get<Body2D>("Box");

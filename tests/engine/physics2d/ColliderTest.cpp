@@ -108,6 +108,25 @@ TEST_F(ColliderTest, AColliderWithoutABodyIsStaticAndFollowsItsTransformWhenMove
     EXPECT_EQ(Get<BoxCollider2D>("Floor").AttachedBody(), nullptr);
 }
 
+TEST_F(ColliderTest, GroundUnderAMovedParentAndABodyUnderAMovedParentFollowThem) {
+    // A ledge is a child of a platform object without a body; a crate with a body is a child
+    // of a carrier object. Moving the parents moves both in the world at the next step.
+    Load(R"({"name": "Platform", "children": [{"name": "Ledge", "components": [
+               {"type": "engine.physics2d.BoxCollider2D", "Size": [2, 0.2]}]}]},
+            {"name": "Carrier", "children": [{"name": "Crate", "transform": {"position": [10, 0]},
+               "components": [{"type": "engine.physics2d.Body2D", "GravityScale": 0},
+                              {"type": "engine.physics2d.BoxCollider2D"}]}]})");
+    Step();
+    EXPECT_EQ(World().OverlapPoint({0.0F, 0.0F}), &Get<BoxCollider2D>("Platform/Ledge"));
+    Object("Platform").GetTransform().SetPosition({0.0F, 5.0F, 0.0F});
+    Object("Carrier").GetTransform().SetPosition({0.0F, -5.0F, 0.0F});
+    Step();
+    EXPECT_EQ(World().OverlapPoint({0.0F, 0.0F}), nullptr);
+    EXPECT_EQ(World().OverlapPoint({0.0F, 5.0F}), &Get<BoxCollider2D>("Platform/Ledge"));
+    EXPECT_NEAR(Get<Body2D>("Carrier/Crate").Position().y, -5.0F, 1e-5F);
+    EXPECT_EQ(World().OverlapPoint({10.0F, -5.0F}), &Get<BoxCollider2D>("Carrier/Crate"));
+}
+
 TEST_F(ColliderTest, ASensorLetsBodiesThroughAndABodyAddedLaterTakesOverItsColliders) {
     Load(FLOOR + R"(, {"name": "Zone", "transform": {"position": [0, 3]},
         "components": [{"type": "engine.physics2d.BoxCollider2D", "Size": [4, 1],

@@ -57,6 +57,9 @@ void ContactRecorder::Record(const std::string& kind, const Collision2D* collisi
         if (collision->OwnCollider() != nullptr) {
             entry.OwnCollider = collision->OwnCollider()->GetGameObject().Name();
         }
+        if (collision->GetGameObject() != nullptr) {
+            entry.OtherObject = collision->GetGameObject()->Name();
+        }
         if (collision->Body() != nullptr) {
             entry.OtherBody = collision->Body()->GetGameObject().Name();
         }

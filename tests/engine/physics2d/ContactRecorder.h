@@ -29,6 +29,8 @@ public:
         glm::vec2 RelativeVelocity{0.0F, 0.0F};
         std::string OwnCollider;
         std::string OtherBody;
+        // The other collider's object, as the collision gives it.
+        std::string OtherObject;
     };
 
     std::vector<Entry> Entries;

@@ -130,6 +130,9 @@ TEST_F(ContactTest, ABodyHearsWhatItsChildCollidersTouch) {
     EXPECT_EQ(Recorder("Robot/Wheel").Kinds(), Strings{"CollisionEnter Floor"});
     EXPECT_EQ(Recorder("Robot").Kinds(), Strings{"CollisionEnter Floor"});
     EXPECT_EQ(Recorder("Robot").Entries[0].OwnCollider, "Wheel");
+    EXPECT_EQ(Recorder("Robot").Entries[0].OtherObject, "Floor");
+    EXPECT_EQ(Recorder("Floor").Entries[0].OtherObject, "Wheel");
+    EXPECT_EQ(Recorder("Floor").Entries[0].OtherBody, "Robot");
     EXPECT_EQ(Recorder("Floor").Kinds(), Strings{"CollisionEnter Wheel"});
 }
 
@@ -217,6 +220,56 @@ TEST_F(ContactTest, ACallbackThatDestroysTheOtherSideIsTheLastCallOfThatPair) {
     EXPECT_EQ(Recorder("Floor").Kinds(), (Strings{"CollisionEnter Box", "CollisionExit Box"}));
     Step(3);
     EXPECT_EQ(Recorder("Floor").Entries.size(), 2U);
+}
+
+TEST_F(ContactTest, WhenACallbackEndsThePairItHearsBothSidesHearEnterThenExit) {
+    // The floor, the older collider, hears first and switches the box's collider off: the exit
+    // reaches the floor at once, and the box, which had not heard yet, hears the enter and then
+    // the exit, for the two did touch. Whichever side hears first, no one hears an exit before
+    // its enter. The same for a sensor.
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "collision");
+        Load(HEARING_FLOOR + "," + HEARING_BOX);
+        Get<BoxCollider2D>("Floor").SetIsTrigger(trigger);
+        const std::string kind = trigger ? "Trigger" : "Collision";
+        Recorder("Floor").Then = [&](const ContactRecorder::Entry& entry) {
+            if (entry.What == kind + "Enter Box") {
+                Get<BoxCollider2D>("Box").SetEnabled(false);
+            }
+        };
+        ASSERT_TRUE(StepUntil([&] { return !Recorder("Floor").Entries.empty(); }, 100));
+        EXPECT_EQ(Recorder("Floor").Kinds(), (Strings{kind + "Enter Box", kind + "Exit Box"}));
+        EXPECT_EQ(Recorder("Box").Kinds(), (Strings{kind + "Enter Floor", kind + "Exit Floor"}));
+        Step(3);
+        EXPECT_EQ(Recorder("Floor").Entries.size(), 2U);
+        EXPECT_EQ(Recorder("Box").Entries.size(), 2U);
+        DestroyImmediate(Object("Box"));
+        DestroyImmediate(Object("Floor"));
+    }
+}
+
+TEST_F(ContactTest, APairEndedByAnotherPairsCallbackIsToldWholeOrNotAtAll) {
+    // Two boxes land in the same step; the box's callback switches the twin's collider off. If
+    // the twin's pair came first it was told and now ends; if it comes later it is not reported.
+    // Either way, each side hears an enter and its exit, or nothing.
+    Load(HEARING_FLOOR + "," + HEARING_BOX +
+         R"(, {"name": "Twin", "transform": {"position": [3, 2]},
+        "components": [{"type": "engine.physics2d.Body2D", "AllowSleep": false},
+                       {"type": "engine.physics2d.BoxCollider2D"},
+                       {"type": "Test.ContactRecorder"}]})");
+    Recorder("Box").Then = [&](const ContactRecorder::Entry& entry) {
+        if (entry.What == "CollisionEnter Floor") {
+            Get<BoxCollider2D>("Twin").SetEnabled(false);
+        }
+    };
+    ASSERT_TRUE(StepUntil([&] { return !Recorder("Box").Entries.empty(); }, 100));
+    Step(2);
+    const Strings twin = Recorder("Twin").Kinds();
+    EXPECT_TRUE(twin.empty() || twin == (Strings{"CollisionEnter Floor", "CollisionExit Floor"}));
+    const int floorHeard = Recorder("Floor").Count("CollisionEnter Twin") +
+                           Recorder("Floor").Count("CollisionExit Twin");
+    EXPECT_EQ(floorHeard, twin.empty() ? 0 : 2);
+    EXPECT_EQ(Recorder("Floor").Count("CollisionStay Twin"), 0);
 }
 
 TEST_F(ContactTest, ACallbackMayDestroyItsOwnObjectAndTheRestOfTheStepGoesOn) {

@@ -1,5 +1,6 @@
 // Every field a designer sets on the colliders, joints and belts, written in scene text, reads
 // back as written, without a warning.
+#include <cmath>
 #include <string>
 
 #include "tests/engine/physics2d/PhysicsFixture.h"
@@ -109,6 +110,44 @@ TEST_F(ContentFieldsTest, MistakesInTheTextAreReportedAndTheRestLoads) {
     EXPECT_FLOAT_EQ(Get<Body2D>("Crate").Mass(), 4.0F);
     EXPECT_FLOAT_EQ(Get<CircleCollider2D>("Crate").Radius(), 0.5F);
     EXPECT_FLOAT_EQ(Get<CircleCollider2D>("Crate").Friction(), 0.9F);
+}
+
+TEST_F(ContentFieldsTest, ShapesThatMakeNoSenseAreSkippedAndTheWorldStepsOn) {
+    // Each a body of its own above a floor; none may crash the world, each that gives no shape
+    // says so, and a body without a usable shape still falls.
+    struct Case {
+        const char* Collider;
+        bool Warns;
+    };
+    const Case cases[] = {
+        {R"("type": "engine.physics2d.BoxCollider2D", "Size": [0, 1])", true},
+        {R"("type": "engine.physics2d.BoxCollider2D", "Size": [-1, -2])", false},
+        {R"("type": "engine.physics2d.BoxCollider2D", "Size": [1e30, 1e30])", true},
+        {R"("type": "engine.physics2d.CircleCollider2D", "Radius": -1)", true},
+        {R"("type": "engine.physics2d.CircleCollider2D", "Radius": 0)", true},
+        {R"("type": "engine.physics2d.CapsuleCollider2D", "Size": [0, 0])", true},
+        {R"("type": "engine.physics2d.PolygonCollider2D", "Points": [])", true},
+        {R"("type": "engine.physics2d.PolygonCollider2D", "Points": [[0, 0], [1, 1], [2, 2]])",
+         true},
+        {R"("type": "engine.physics2d.PolygonCollider2D",
+            "Points": [[0, 0], [2, 0], [0, 2], [2, 2]])",
+         false},
+        {R"("type": "engine.physics2d.EdgeCollider2D", "Points": [[0, 0]])", true},
+        {R"("type": "engine.physics2d.EdgeCollider2D", "Points": [[0, 0], [0, 0]])", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Collider);
+        LogSink().Clear();
+        Load(FLOOR + R"(, {"name": "Thing", "transform": {"position": [0, 3]}, "components": [
+            {"type": "engine.physics2d.Body2D"}, {)" +
+             std::string(c.Collider) + "}]}");
+        Step(30);
+        EXPECT_EQ(WarningCount() > 0, c.Warns);
+        EXPECT_EQ(ErrorCount(), 0U);
+        EXPECT_TRUE(std::isfinite(Get<Body2D>("Thing").Position().y));
+        DestroyImmediate(Object("Thing"));
+        DestroyImmediate(Object("Floor"));
+    }
 }
 
 }  // namespace
