@@ -1,0 +1,33 @@
+#pragma once
+
+// Test.Listener: a scene-event target that writes what reached it into one shared story, as
+// "<object> <what>": "Door hears", "Door hears true", "Door hears 4.00", "Door hears Crate" (a
+// component, by its object). Tests wire it in scene text exactly as designers wire real targets.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace Pim::Testing {
+
+std::vector<std::string>& Heard();
+
+class Listener : public engine::Component {
+public:
+    void Hear();
+    void Hear(bool value);
+    void Hear(float value);
+    // Names the component's object.
+    void Hear(engine::Component* component);
+
+    static void Reflect(engine::TypeBuilder<Listener>& type);
+};
+
+}  // namespace Pim::Testing
