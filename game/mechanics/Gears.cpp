@@ -9,13 +9,10 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/mechanics/GameClock.h"
 
 namespace Pim {
 namespace {
-
-double Now() {
-    return engine::Engine::Current().Time().Time();
-}
 
 bool RoughlyEqual(const float a, const float b) {
     return std::abs(a - b) <= 1e-5F * std::max({1.0F, std::abs(a), std::abs(b)});
@@ -88,7 +85,7 @@ void Gear::FixedUpdate() {
         }
         currentState = State::Attaching;
         startPoint = GetTransform().Position();
-        attachedAt = Now();
+        attachedAt = GameNow();
     }
     if (currentState == State::Attaching) {
         GearHolder* holder = AttachedHolder.Get();
@@ -100,7 +97,7 @@ void Gear::FixedUpdate() {
         SetJointEnabled(false);
         own->SetBodyType(engine::physics2d::BodyType2D::Kinematic);
         own->SetVelocity({0.0F, 0.0F});
-        const auto elapsed = static_cast<float>(Now() - attachedAt);
+        const auto elapsed = static_cast<float>(GameNow() - attachedAt);
         const float duration = AttachAnimation.Duration;
         if (duration > 0.0F && elapsed <= duration) {
             const float t = elapsed / duration;

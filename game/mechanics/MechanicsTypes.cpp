@@ -1,16 +1,25 @@
 #include "game/mechanics/MechanicsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/mechanics/Bumper.h"
 #include "game/mechanics/Button.h"
+#include "game/mechanics/Catapult.h"
 #include "game/mechanics/CollisionCounter2D.h"
 #include "game/mechanics/ContactEvents.h"
+#include "game/mechanics/ConveyorBelt.h"
 #include "game/mechanics/Doors.h"
+#include "game/mechanics/Elevator.h"
 #include "game/mechanics/Gears.h"
 #include "game/mechanics/GenericEvent.h"
+#include "game/mechanics/GravityShifter.h"
 #include "game/mechanics/Keys.h"
 #include "game/mechanics/Lever.h"
+#include "game/mechanics/MoveAlongTrack.h"
 #include "game/mechanics/PointerEvent.h"
+#include "game/mechanics/Portal.h"
+#include "game/mechanics/Spawner.h"
 #include "game/mechanics/TimedEvent.h"
+#include "game/mechanics/Zones.h"
 
 namespace Pim {
 
@@ -22,6 +31,14 @@ void RegisterMechanicsTypes(engine::TypeRegistry& types) {
                                                        {"Attached", Gear::State::Attached}});
     types.Register<CollisionCounter2D, Button, Lever, KeyHole, KeyHoleCollection, Key, GearHolder,
                    Gear, LogicalGear, RaiseableBlock, DoorBase, SwingDoor, VerticalDoor>();
+    types.RegisterEnum<Catapult::State>(
+        "Pim.Catapult.State",
+        {{"Ready", Catapult::State::Ready}, {"Flinging", Catapult::State::Flinging}});
+    types.RegisterEnum<MoveAlongTrack::State>(
+        "Pim.MoveAlongTrack.State",
+        {{"Waiting", MoveAlongTrack::State::Waiting}, {"Moving", MoveAlongTrack::State::Moving}});
+    types.Register<Bumper, Catapult, ConveyorBelt, Elevator, MoveAlongTrack, Portal, TimeWarp,
+                   GravityModifier, GravityShifter, Stunner, Spawner>();
 }
 
 }  // namespace Pim

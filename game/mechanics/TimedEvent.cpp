@@ -3,18 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/mechanics/GameClock.h"
 
 namespace Pim::Events {
-namespace {
-
-double Now() {
-    return engine::Engine::Current().Time().Time();
-}
-
-}  // namespace
-
 void TimedEvent::OnEnable() {
-    lastActivated = StartTimerOnEnable ? Now() : -1.0;
+    lastActivated = StartTimerOnEnable ? GameNow() : -1.0;
 }
 
 void TimedEvent::StartTimerIfNecessary() {
@@ -24,14 +17,14 @@ void TimedEvent::StartTimerIfNecessary() {
 }
 
 void TimedEvent::RestartTimer() {
-    lastActivated = Now();
+    lastActivated = GameNow();
 }
 
 void TimedEvent::Update() {
     if (!IsRunning()) {
         return;
     }
-    const double now = Now();
+    const double now = GameNow();
     // A clock summed from frame times lands a hair short of a period it has reached (five
     // frames of 0.02 s are not quite 0.1 s), so a microsecond is given.
     if (now - lastActivated + 1e-6 < static_cast<double>(ActivateEvery)) {

@@ -20,10 +20,26 @@ void Listener::Hear(const bool value) {
     Heard().push_back(std::string(ObjectName()) + " hears " + (value ? "true" : "false"));
 }
 
-void Listener::Hear(const float value) {
+namespace {
+
+std::string Number(const float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    Heard().push_back(std::string(ObjectName()) + " hears " + text);
+    return text;
+}
+
+}  // namespace
+
+void Listener::Hear(const float value) {
+    Heard().push_back(std::string(ObjectName()) + " hears " + Number(value));
+}
+
+void Character::Stun(const float seconds) {
+    Heard().push_back(std::string(ObjectName()) + " stunned " + Number(seconds));
+}
+
+void Character::OnTimeWarp(const float currentTimeWarp) {
+    Heard().push_back(std::string(ObjectName()) + " warped " + Number(currentTimeWarp));
 }
 
 void Listener::Hear(engine::Component* component) {
@@ -31,6 +47,8 @@ void Listener::Hear(engine::Component* component) {
         std::string(ObjectName()) + " hears " +
         (component != nullptr ? std::string(component->ObjectName()) : std::string("nothing")));
 }
+
+PIM_REFLECT(Character, "Test.Character", );
 
 PIM_REFLECT(Listener, "Test.Listener",
             .Method("Hear", static_cast<void (Listener::*)()>(&Listener::Hear))

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/mechanics/CharacterSeams.h"
 
 namespace engine {
 template <class T>
@@ -28,6 +29,16 @@ public:
     void Hear(engine::Component* component);
 
     static void Reflect(engine::TypeBuilder<Listener>& type);
+};
+
+// Test.Character: a stand-in for the player's robot, as the mechanics see it: "<object> stunned
+// 0.25", "<object> warped 0.50" go into the story.
+class Character : public engine::Component, public IStunnable, public ITimeWarpListener {
+public:
+    void Stun(float seconds) override;
+    void OnTimeWarp(float currentTimeWarp) override;
+
+    static void Reflect(engine::TypeBuilder<Character>& type);
 };
 
 }  // namespace Pim::Testing

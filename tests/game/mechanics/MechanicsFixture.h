@@ -34,6 +34,15 @@ inline std::string HeardBy(const std::string& path) {
            R"("}, "Component": "Test.Listener", "Method": "Hear"}])";
 }
 
+// Test.Listener objects, one per name, each after a comma (to follow other objects).
+inline std::string Listeners(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += R"(, {"name": ")" + name + R"(", "components": [{"type": "Test.Listener"}]})";
+    }
+    return text;
+}
+
 // A static floor whose top is at y = 0.
 inline const std::string FLOOR = R"({"name": "Floor", "transform": {"position": [0, -0.5]},
     "components": [{"type": "engine.physics2d.BoxCollider2D", "Size": [40, 1]}]})";
@@ -49,7 +58,7 @@ public:
         Utils::RegisterFrameworkTypes(types);
         Audio::RegisterAudioTypes(types);
         RegisterMechanicsTypes(types);
-        types.Register<Listener>();
+        types.Register<Listener, Character>();
         Heard().clear();
         world = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());
     }

@@ -26,16 +26,8 @@ using Testing::FLOOR;
 using Testing::Heard;
 using Testing::HeardBy;
 using ::testing::IsEmpty;
+using Testing::Listeners;
 using Testing::MechanicsFixture;
-
-// Listener objects, one per name.
-std::string Listeners(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        text += R"(, {"name": ")" + name + R"(", "components": [{"type": "Test.Listener"}]})";
-    }
-    return text;
-}
 
 // A plate 1 m above a spring anchor at the world origin (rest length 1), sliding straight up and
 // down; its events go to
