@@ -1,6 +1,7 @@
 #include "game/mechanics/MechanicsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/mechanics/Breakable.h"
 #include "game/mechanics/Bumper.h"
 #include "game/mechanics/Button.h"
 #include "game/mechanics/Catapult.h"
@@ -12,11 +13,15 @@
 #include "game/mechanics/Gears.h"
 #include "game/mechanics/GenericEvent.h"
 #include "game/mechanics/GravityShifter.h"
+#include "game/mechanics/GridMap.h"
 #include "game/mechanics/Keys.h"
+#include "game/mechanics/Laser.h"
+#include "game/mechanics/LevelBlocks.h"
 #include "game/mechanics/Lever.h"
 #include "game/mechanics/MoveAlongTrack.h"
 #include "game/mechanics/PointerEvent.h"
 #include "game/mechanics/Portal.h"
+#include "game/mechanics/Scale.h"
 #include "game/mechanics/Spawner.h"
 #include "game/mechanics/TimedEvent.h"
 #include "game/mechanics/Zones.h"
@@ -39,6 +44,8 @@ void RegisterMechanicsTypes(engine::TypeRegistry& types) {
         {{"Waiting", MoveAlongTrack::State::Waiting}, {"Moving", MoveAlongTrack::State::Moving}});
     types.Register<Bumper, Catapult, ConveyorBelt, Elevator, MoveAlongTrack, Portal, TimeWarp,
                    GravityModifier, GravityShifter, Stunner, Spawner>();
+    types.Register<Laser, Scale, Breakable, GridTile, GridMap, StartingLocation, SetCenterOfMass,
+                   GroundCollider, PlayField>();
 }
 
 }  // namespace Pim

@@ -43,6 +43,14 @@ inline std::string Listeners(const std::vector<std::string>& names) {
     return text;
 }
 
+// Each coordinate within `tolerance`.
+inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected,
+                       const float tolerance = 1e-4F) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 // A static floor whose top is at y = 0.
 inline const std::string FLOOR = R"({"name": "Floor", "transform": {"position": [0, -0.5]},
     "components": [{"type": "engine.physics2d.BoxCollider2D", "Size": [40, 1]}]})";
