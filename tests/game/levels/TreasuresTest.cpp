@@ -2,12 +2,15 @@
 // display, on small level scenes given as scene text.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Find.h"
 #include "engine/physics2d/Body2D.h"
@@ -35,11 +38,21 @@ public:
         Users::RegisterUsersTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         world = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());
+        auto made = std::make_unique<engine::audio::RecordingAudioBackend>();
+        backend = made.get();
+        engine::audio::SoundLibrary library = engine::audio::SoundLibrary::FromJsonText(
+            R"({"groups": {"vo_grattis": {"variations": [{"file": "sounds/pop.wav"}]}}})");
+        library.Name = "SoundGroups";
+        audio = std::make_unique<engine::audio::AudioService>(std::move(made), std::move(library));
+        audio->AttachTo(GetEngine());
+        audioInstalled.emplace(*audio);
         TreasureList::UseAsset(TreasureList{{{3, "A"}, {3, "B"}, {5, "C"}, {4, "HeadA"}}, {}});
         UseScenes({"menu", "level3", "level4", "level5"});
     }
     void TearDown() override {
         world.reset();
+        audioInstalled.reset();
+        audio.reset();
         LevelsFixture::TearDown();
         TreasureList::UseAsset(std::nullopt);
     }
@@ -84,6 +97,9 @@ public:
     }
 
     std::unique_ptr<engine::physics2d::PhysicsWorld2D> world;
+    engine::audio::RecordingAudioBackend* backend = nullptr;
+    std::unique_ptr<engine::audio::AudioService> audio;
+    std::optional<engine::ServiceInstall<engine::audio::AudioService>> audioInstalled;
     engine::Connection reward;
     int rewards = 0;
 };
@@ -107,6 +123,22 @@ TEST_F(Treasures, TheRobotCollectsEachTreasureIntoTheUnopenedPartsAndTheLastGive
     DriveTo(2);  // back over an owned treasure: nothing more
     EXPECT_EQ(Profile().UnopenedRobotParts.size(), 3U);
     EXPECT_EQ(rewards, 1);
+}
+
+// A new profile: its three starter parts and nothing unopened. The cheer is left to the audio
+// service's delay, so it comes even when the level is left meanwhile.
+TEST_F(Treasures, TheChildsVeryFirstTreasureIsCheeredAfterADelayAndNoOtherIs) {
+    Profile().UnlockedRobotParts = {"Head01", "Body01", "Legs01"};
+    Profile().UnopenedRobotParts.clear();
+    OpenLevel("level4");
+    backend->ClearRecords();
+    DriveTo(2);
+    DriveTo(4);
+    const std::vector<engine::audio::AudioRecord> plays =
+        backend->RecordsOf(engine::audio::AudioAction::Play);
+    ASSERT_EQ(plays.size(), 1U);
+    EXPECT_EQ(plays.front().Group, "vo_grattis");
+    EXPECT_FLOAT_EQ(plays.front().DelaySeconds, 1.5F);
 }
 
 TEST_F(Treasures, TwoOfThreeOwnedTheThirdRewardsAtOnceAndTheFinishedMarkOnlyRises) {
