@@ -2,8 +2,10 @@
 // ramp, the ball rolls through into the portal and drifts down out of the other one through the
 // slow zone.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Body2D.h"
@@ -41,6 +43,29 @@ TEST_F(LevelMechanics, LevelTwoRunsItsChainFromBeltToPortal) {
     EXPECT_GT(at.x, 5.5F) << "out of the far portal";
     EXPECT_LT(at.y, -2.0F) << "down on the ground";
     EXPECT_EQ(WarningCount(), 0U);
+}
+
+// A starting location puts a copy of its template where it stands and goes; one whose template
+// is unknown is reported and stays.
+TEST_F(LevelMechanics, AStartingLocationPlacesItsTemplateAndGoes) {
+    const engine::SceneLoadResult result = engine::LoadSceneFromText(
+        R"({"objects": [
+  {"name": "Start", "transform": {"position": [3, 1]},
+   "components": [{"type": "Pim.StartingLocation", "CharacterPrefab": "Crate"}]},
+  {"name": "Nowhere", "components": [{"type": "Pim.StartingLocation",
+                                      "CharacterPrefab": "NoSuchRobot"}]}]})",
+        GetEngine().Scenes().ActiveScene(), engine::SceneLoadOptions{"scenes/start.scene.json"});
+    ASSERT_TRUE(result.Parsed);
+    const engine::Ref<engine::GameObject> start = engine::FindByName("Start");
+    Step(2);
+    EXPECT_FALSE(start);
+    engine::GameObject* crate = engine::FindByName("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FLOAT_EQ(crate->GetTransform().Position().x, 3.0F);
+    EXPECT_FLOAT_EQ(crate->GetTransform().Position().y, 1.0F);
+    EXPECT_NE(engine::FindByName("Nowhere"), nullptr);
+    EXPECT_THAT(Warnings(), ::testing::Contains("[Nowhere:Pim.StartingLocation] No character "
+                                                "template 'NoSuchRobot' to place"));
 }
 
 }  // namespace
