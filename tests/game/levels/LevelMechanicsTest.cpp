@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Body2D.h"
 #include "game/mechanics/Button.h"
+#include "game/mechanics/ConveyorBelt.h"
 #include "game/mechanics/Doors.h"
+#include "game/mechanics/Lever.h"
 #include "tests/game/levels/LevelContentFixture.h"
 
 namespace Pim::Levels::testing {
@@ -42,6 +44,9 @@ TEST_F(LevelMechanics, LevelTwoRunsItsChainFromBeltToPortal) {
     const glm::vec3 at = ball->GetTransform().Position();
     EXPECT_GT(at.x, 5.5F) << "out of the far portal";
     EXPECT_LT(at.y, -2.0F) << "down on the ground";
+    // The lever beside the belt rests on its side, so the belt still runs as it began.
+    EXPECT_FALSE(engine::FindObjectOfType<Lever>()->IsOn());
+    EXPECT_FLOAT_EQ(engine::FindObjectOfType<ConveyorBelt>()->Velocity, 1.2F);
     EXPECT_EQ(WarningCount(), 0U);
 }
 
