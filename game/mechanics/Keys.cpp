@@ -76,6 +76,9 @@ void Key::Met(engine::GameObject* other) {
 }
 
 void Key::FitInHole(KeyHole& hole) {
+    if (fitting) {
+        return;
+    }
     fitting = true;
     OnKeyFitAnimationStarted.Invoke();
     OnKeyFitAnimationStartedCommon.Invoke();
@@ -123,6 +126,7 @@ PIM_REFLECT(Key, "Pim.Key",
                 .Field("OnKeyFitAnimationStarted", &Key::OnKeyFitAnimationStarted)
                 .Field("OnKeyFitAnimationEnded", &Key::OnKeyFitAnimationEnded)
                 .Field("OnKeyFitAnimationStartedCommon", &Key::OnKeyFitAnimationStartedCommon)
-                .Field("OnKeyFitAnimationEndedCommon", &Key::OnKeyFitAnimationEndedCommon));
+                .Field("OnKeyFitAnimationEndedCommon", &Key::OnKeyFitAnimationEndedCommon)
+                .Method("FitInHole", &Key::FitInHole));
 
 }  // namespace Pim

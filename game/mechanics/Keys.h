@@ -82,6 +82,7 @@ public:
     engine::EventHook<> OnKeyFitAnimationStartedCommon;
     engine::EventHook<> OnKeyFitAnimationEndedCommon;
 
+    // Also for scene events: a listener passes the hole as its argument. A key fits once.
     void FitInHole(KeyHole& hole);
 
     static void Reflect(engine::TypeBuilder<Key>& type);

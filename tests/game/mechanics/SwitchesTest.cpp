@@ -251,6 +251,24 @@ TEST_F(Keys, AWrongKeyFallsThroughAndTheThirdOfThreeKeysRaisesLastFitOnce) {
     EXPECT_LT(Object("Stray")->GetTransform().Position().y, 0.5F);
 }
 
+// A scene event can send a key to its hole from afar; asked twice, it still fits once.
+TEST_F(Keys, AnEventFitsAKeyIntoTheHoleItNames) {
+    Load(KeyShelf() + R"(, {"name": "Far", "transform": {"position": [-5, 5]}, "components": [
+      {"type": "Pim.Key", "KeyId": "Green", "Animation": {"Duration": 0.1}}]},
+    {"name": "Remote", "components": [{"type": "Pim.Events.TimedEvent", "ActivateEvery": 0.04,
+      "RestartAutomatically": false, "OnTimerActivated": [
+        {"Target": {"ref": "Far"}, "Component": "Pim.Key", "Method": "FitInHole",
+         "Argument": {"ref": "Shelf/GreenHole"}},
+        {"Target": {"ref": "Far"}, "Component": "Pim.Key", "Method": "FitInHole",
+         "Argument": {"ref": "Shelf/GreenHole"}}]}]})");
+    Step(20);
+    EXPECT_THAT(Heard(), ElementsAre("HoleStarted hears", "HoleEnded hears", "Fit hears"));
+    const glm::vec3 at = Object("Far")->GetTransform().Position();
+    EXPECT_NEAR(at.x, 3.0F, 1e-4F);
+    EXPECT_NEAR(at.y, 1.0F, 1e-4F);
+    EXPECT_EQ(WarningCount(), 0U);
+}
+
 using Gears = MechanicsFixture;
 
 // A gear (a wheel on a body with its own pin) falls into a holder's trigger: it glides onto the
