@@ -16,6 +16,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/mechanics/MechanicsTypes.h"
 #include "game/paint/PaintTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/users/UsersMenuTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     Pim::RegisterWorkshopTypes(types);
     Pim::RegisterPaintTypes(types);
     Pim::RegisterCameraTypes(types);
+    Pim::RegisterMechanicsTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

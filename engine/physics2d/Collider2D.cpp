@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Body2D.h"
+#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/SurfaceEffector2D.h"
 #include "engine/physics2d/detail/Box2DForms.h"
 

@@ -7,6 +7,8 @@
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
+#include "game/levels/TreasureList.h"
+#include "game/levels/Treasures.h"
 
 namespace Pim::Levels {
 
@@ -19,6 +21,8 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                                {"AnimatingOut", State::AnimatingOut}});
     types.Register<SceneList, LevelManager, LoadingScreen, Utils::SceneChangeRequester,
                    pim::LoadSceneAfterDuration, DisplayableObject>();
+    types.Register<TreasureList::SceneTreasure, TreasureList, TreasureItem, TreasureCollector,
+                   TreasureDisplay>();
 }
 
 }  // namespace Pim::Levels

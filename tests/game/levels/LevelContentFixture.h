@@ -25,6 +25,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/mechanics/MechanicsTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
@@ -49,6 +50,7 @@ protected:
         Inputs::RegisterInputTypes(types);
         Audio::RegisterAudioTypes(types);
         RegisterCameraTypes(types);
+        RegisterMechanicsTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
