@@ -14,6 +14,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     Pim::Inputs::RegisterInputTypes(types);
     Pim::Audio::RegisterAudioTypes(types);
     Pim::RegisterCameraTypes(types);
+    Pim::RegisterPlayerTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Body2D.h"
+#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/SurfaceEffector2D.h"
 #include "engine/physics2d/detail/Box2DForms.h"
 
@@ -388,6 +389,11 @@ void EdgeCollider2D::MakeShape(detail::ShapeBuilder& shape) const {
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         shape.AddSegment(points[i], points[i + 1]);
     }
+}
+
+GameObject* Collision2D::GetGameObject() const {
+    const Collider2D* other = otherCollider.Get();
+    return other != nullptr ? &other->GetGameObject() : nullptr;
 }
 
 }  // namespace engine::physics2d

@@ -2,8 +2,8 @@
 
 // A headless engine for the cameras and effects: frames of 0.02 s and physics steps of 0.02 s
 // by default (one step a frame, so a story counts both at once), the game's camera, particle and
-// framework, render and UI types and the content tests' probe registered, and scenes loaded from scene
-// text the way content reaches the game.
+// framework, render and UI types and the content tests' probe registered, and scenes loaded from
+// scene text the way content reaches the game.
 
 #include <cmath>
 #include <string>
@@ -68,12 +68,7 @@ public:
     }
 
     // Destroys every object of the active scene at once, for the next row of a table.
-    void ClearScene() {
-        engine::Scene& scene = GetEngine().Scenes().ActiveScene();
-        while (scene.RootCount() > 0) {
-            engine::DestroyImmediate(scene.GetRoot(0));
-        }
-    }
+    void ClearScene() { content_test::ClearScene(GetEngine().Scenes().ActiveScene()); }
 
     // The object at `path` ("Rig/Camera") in the active scene, or null.
     engine::GameObject* Object(const std::string& path) {

@@ -1,0 +1,16 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/player/CharacterCollision.h"
+#include "game/player/CharacterCollisionEvent.h"
+#include "game/player/PlayerController.h"
+#include "game/player/TriggerCharacterAnimation.h"
+
+namespace Pim {
+
+void RegisterPlayerTypes(engine::TypeRegistry& types) {
+    types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
+                   CharacterCollisionEvent, TriggerCharacterAnimation>();
+}
+
+}  // namespace Pim
