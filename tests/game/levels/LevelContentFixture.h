@@ -23,6 +23,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
@@ -45,6 +46,7 @@ protected:
         Inputs::RegisterInputTypes(types);
         Audio::RegisterAudioTypes(types);
         RegisterCameraTypes(types);
+        RegisterPlayerTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
