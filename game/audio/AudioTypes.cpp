@@ -11,6 +11,7 @@
 #include "game/audio/PlaySoundGroupEvent.h"
 #include "game/audio/PlaySounds.h"
 #include "game/audio/RandomAreaSound.h"
+#include "game/audio/ScrollViewSoundTrigger.h"
 #include "game/audio/SoundArea.h"
 #include "game/audio/SoundClip.h"
 #include "game/audio/SoundTest.h"
@@ -21,7 +22,7 @@ void RegisterAudioTypes(engine::TypeRegistry& types) {
     types.Register<SingleSoundGroup, SoundClip, PlaySoundClip, PlaySounds,
                    PlaySoundGroupEvent::SoundGroupSetting, PlaySoundGroupEvent, BusSoundAdjuster,
                    SoundTest, ParameterSoundClip, CollisionSound, HingeSoundClip, Body2DSoundClip,
-                   RandomAreaSound, SoundArea>();
+                   RandomAreaSound, SoundArea, ScrollViewSoundTrigger>();
     // The listener the physics and area sounds measure from.
     engine::audio::RegisterAudioTypes(types);
 }

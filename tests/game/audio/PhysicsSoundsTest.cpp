@@ -11,8 +11,12 @@
 
 #include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Joint2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiTypes.h"
 #include "game/audio/Body2DSoundClip.h"
 #include "game/audio/CollisionSound.h"
+#include "game/audio/ScrollViewSoundTrigger.h"
 #include "game/audio/SoundArea.h"
 #include "tests/game/audio/PhysicsAudioFixture.h"
 
@@ -213,6 +217,40 @@ TEST_F(PhysicsSounds, AnAreaWithoutAListenerSaysSoEachStepAndPlaysNothing) {
     EXPECT_EQ(LogSink().Messages(engine::LogLevel::Warning),
               std::vector<std::string>(3, "[Pond:Pim.Audio.SoundArea] No audio listener in scene"));
     EXPECT_EQ(Backend().RecordsOf(AudioAction::Play).size(), 0U);
+}
+
+TEST_F(PhysicsSounds, ASwipedListWhooshesWithItsSpeedAndFallsSilentWhenItStops) {
+    engine::ui::RegisterUiTypes(engine::TypeRegistry::Instance());
+    Load(R"({"name": "Canvas", "components": [{"type": "engine.ui.Canvas",
+                                               "ScaleMode": "ConstantPixelSize"}],
+      "children": [{"name": "List", "components": [
+        {"type": "engine.ui.RectTransform", "AnchorMin": [0, 0], "AnchorMax": [0, 0],
+         "Pivot": [0, 0], "AnchoredPosition": [100, 100], "SizeDelta": [200, 100]},
+        {"type": "engine.ui.ScrollView", "Content": {"ref": "Canvas/List/Items"},
+         "Horizontal": false},
+        {"type": "Pim.ScrollViewSoundTrigger", "SoundSmoothTime": 0.05,
+         "SwipeSound": {"SoundGroups": [{"SoundGroup": "Scrape"}]}}],
+       "children": [{"name": "Items", "components": [
+         {"type": "engine.ui.RectTransform", "AnchorMin": [0, 1], "AnchorMax": [0, 1],
+          "Pivot": [0, 1], "SizeDelta": [200, 400]}]}]}]})");
+    auto& canvas = Get<engine::ui::Canvas>("Canvas");
+    canvas.SetScreenSize({1280.0F, 720.0F});
+    canvas.UpdateLayout();
+    auto& list = Get<engine::ui::ScrollView>("List");
+    Step(2);
+    EXPECT_EQ(Starts("Scrape"), 0);
+    // A swipe of 0.001 of the list a frame: a target of 0.2, reached within the smoothing.
+    float position = list.NormalizedPosition().y;
+    for (int frame = 0; frame < 20; ++frame) {
+        position -= 0.001F;
+        list.SetNormalizedPosition({0.0F, position});
+        Step(1);
+    }
+    EXPECT_NEAR(Get<ScrollViewSoundTrigger>("List").Strength(), 0.2F, 0.01F);
+    EXPECT_NEAR(Volume("Scrape"), 0.2F, 0.01F);
+    Step(1);
+    EXPECT_EQ(Volume("Scrape"), -1.0F);
+    EXPECT_EQ(Starts("Scrape"), 1);
 }
 
 }  // namespace
