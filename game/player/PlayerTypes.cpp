@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/player/CharacterCollision.h"
 #include "game/player/CharacterCollisionEvent.h"
+#include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/TriggerCharacterAnimation.h"
 
@@ -10,7 +11,7 @@ namespace Pim {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
-                   CharacterCollisionEvent, TriggerCharacterAnimation>();
+                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow>();
 }
 
 }  // namespace Pim
