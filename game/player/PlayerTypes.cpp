@@ -5,13 +5,15 @@
 #include "game/player/CharacterCollisionEvent.h"
 #include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
+#include "game/player/RobotAnimation.h"
 #include "game/player/TriggerCharacterAnimation.h"
 
 namespace Pim {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
-                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow>();
+                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow,
+                   RobotAnimation>();
 }
 
 }  // namespace Pim
