@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/player/CharacterCollision.h"
 #include "game/player/CharacterCollisionEvent.h"
+#include "game/player/CharacterTrails.h"
 #include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RobotAnimation.h"
@@ -12,8 +13,8 @@ namespace Pim {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
-                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow,
-                   RobotAnimation>();
+                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
+                   CharacterTrails>();
 }
 
 }  // namespace Pim
