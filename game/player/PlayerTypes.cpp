@@ -4,6 +4,7 @@
 #include "game/player/CharacterCollision.h"
 #include "game/player/CharacterCollisionEvent.h"
 #include "game/player/CharacterTrails.h"
+#include "game/player/FacialExpressions.h"
 #include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RobotAnimation.h"
@@ -14,7 +15,7 @@ namespace Pim {
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
                    CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
-                   CharacterTrails>();
+                   CharacterTrails, FacialExpressions>();
 }
 
 }  // namespace Pim

@@ -27,6 +27,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/IAnimatorParameters.h"
 #include "game/framework/LogValue.h"
+#include "game/player/FacialExpressions.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ std::string SceneText(const std::string& hook, const std::string& listener) {
         {"type": "Pim.Utils.SetAnimatorParameter", "ParameterType": "Bool", "Name": "Happy",
          "Value": "true"}]},
       {"name": "Crate", "components": [{"type": "Pim.ObjectDestroyer"}]},
+      {"name": "Face", "components": [{"type": "Pim.FacialExpressions",
+        "Textures": ["faces/sheet.png"], "CurrentFace": 2.6}]},
       {"name": "Box"}
     ]})";
 }
@@ -177,6 +180,9 @@ protected:
         for (const auto& [name, root] : roots) {
             if (root.Get() == nullptr) {
                 story.push_back("gone " + name);
+            } else if (const auto* face = root->GetComponent<Pim::FacialExpressions>();
+                       face != nullptr && face->CurrentFace != 2.6F) {
+                story.push_back("face " + Pim::Utils::FormatNumber(face->CurrentFace));
             }
         }
         return story;
@@ -303,6 +309,30 @@ const std::vector<Row>& Rows() {
          "",
          [](EventSource& source, GameObject&) { source.OnText.Invoke("FALSE"); },
          {"bool Happy false"}},
+        {"FacialExpressions.SetExpression()",
+         "OnFire",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "",
+         Fire,
+         {}},
+        {"FacialExpressions.SetExpression(expression) from a constant",
+         "OnFire",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "7",
+         Fire,
+         {"face 7"}},
+        {"FacialExpressions.SetExpression(expression) from the hook",
+         "OnStrength",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "",
+         [](EventSource& source, GameObject&) { source.OnStrength.Invoke(4.0F); },
+         {"face 4"}},
         {"ObjectDestroyer.DestroyObject()",
          "OnFire",
          "Crate",
