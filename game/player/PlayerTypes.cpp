@@ -9,13 +9,14 @@
 #include "game/player/PlayerController.h"
 #include "game/player/RobotAnimation.h"
 #include "game/player/TriggerCharacterAnimation.h"
+#include "game/player/TurnOnPlayer.h"
 
 namespace Pim {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
                    CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
-                   CharacterTrails, FacialExpressions>();
+                   CharacterTrails, FacialExpressions, TurnOnPlayer>();
 }
 
 }  // namespace Pim

@@ -1,15 +1,18 @@
 // A robot model's moods, idle animations and poses over a small controller of seven layers and
 // the bools the robot uses, stepped in frames of 0.02 s.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "game/player/RobotAnimation.h"
+#include "game/player/TurnOnPlayer.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace Pim {
@@ -87,6 +90,32 @@ TEST_F(RobotMoods, AssembleIsOneFrameLongAndStationaryHoldsUntilReset) {
     EXPECT_TRUE(animator->GetBool("mekko_stationary"));
     robot.ResetStationary();
     EXPECT_FALSE(animator->GetBool("mekko_stationary"));
+}
+
+// A frozen robot whose model's "Release" state calls TurnOnPlayer from its clip's first moment:
+// entering the state lets the robot go.
+TEST_F(RobotMoods, EnteringTheReleaseStateFreesTheFrozenRobot) {
+    Load(testing::STICK + "," + testing::GROUND + "," +
+         testing::Robot("[0, 1.2]", R"(, "Disabled": true)"));
+    engine::GameObject& model = Object("Model");
+    model.AddComponent<TurnOnPlayer>();
+    auto& modelAnimator = model.AddComponent<engine::Animator>();
+    std::string error;
+    std::optional<engine::AnimationClip> release = engine::AnimationClip::FromJsonText(
+        R"({"length": 1, "tracks": [], "events": [{"time": 0, "call": "Pim.TurnOnPlayer.OnStateEnter"}]})",
+        error);
+    ASSERT_TRUE(release) << error;
+    modelAnimator.SetController(engine::AnimatorController::FromJsonText(
+                                    R"({"parameters": [{"name": "go", "type": "Trigger"}],
+          "layers": [{"default": "Frozen", "states": [{"name": "Frozen"}, {"name": "Release", "clip": "Release"}],
+                      "transitions": [{"from": "Frozen", "to": "Release",
+                                       "conditions": [{"mode": "If", "parameter": "go"}]}]}]})"),
+                                {{"Release", *release}});
+    Step(5);
+    EXPECT_TRUE(Player().Disabled);
+    modelAnimator.SetTrigger("go");
+    Step(3);
+    EXPECT_FALSE(Player().Disabled);
 }
 
 }  // namespace
