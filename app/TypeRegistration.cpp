@@ -18,6 +18,7 @@
 #include "game/levels/LevelsTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
 #include "game/paint/PaintTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     Pim::RegisterPaintTypes(types);
     Pim::RegisterCameraTypes(types);
     Pim::RegisterMechanicsTypes(types);
+    Pim::RegisterPlayerTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

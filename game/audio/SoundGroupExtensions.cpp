@@ -66,8 +66,13 @@ void SoundGroupExtensions::PlaySoundGroup3D(Name name, const engine::Transform& 
 }
 
 void SoundGroupExtensions::PlaySoundGroup3DAtPosition(Name name, const glm::vec3& point) {
+    PlaySoundGroup3DAtPosition(name, point, 1.0F);
+}
+
+void SoundGroupExtensions::PlaySoundGroup3DAtPosition(Name name, const glm::vec3& point,
+                                                      float volume) {
     if (!IsBlank(name)) {
-        Audio().PlayAt(*name, point);
+        Audio().PlayAt(*name, point, volume);
     }
 }
 

@@ -39,6 +39,8 @@ public:
     static void PlaySoundGroup3D(Name name, const engine::Transform& transform, float volume);
     // Once at `point`, full volume.
     static void PlaySoundGroup3DAtPosition(Name name, const glm::vec3& point);
+    // Once at `point`, at `volume`.
+    static void PlaySoundGroup3DAtPosition(Name name, const glm::vec3& point, float volume);
     static void StartPlaylist(Name playlist);
     // Starts the named playlist unless it is the one playing already.
     static void ChangePlaylist(Name playlist);

@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/camera/CameraAim.h"
 #include "game/camera/CameraRail.h"
+#include "game/player/PlayerController.h"
 
 namespace Pim {
 namespace {
@@ -27,6 +28,9 @@ CameraRail* CharacterCamera::CurrentRail() const {
 }
 
 engine::Transform* CharacterCamera::DrivenRobot() const {
+    if (PlayerController* player = PlayerController::CurrentPlayer()) {
+        return &player->GetTransform();
+    }
     return Robot.Get();
 }
 

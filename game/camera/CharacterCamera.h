@@ -18,8 +18,8 @@
 //      to c, unclamped-linearly in the glide's elapsed share; afterwards the goal is c;
 //   6. the rig is smoothed towards the goal over SmoothTime (critically damped, one step).
 //
-// The robot: Robot when the scene names one; the player controller's robot fills this place
-// once the level has one. Without a robot the rig stays where it is.
+// The robot: the current player's (PlayerController::CurrentPlayer), else Robot when the scene
+// names one. Without a robot the rig stays where it is.
 
 #include <glm/vec3.hpp>
 
@@ -44,7 +44,7 @@ public:
     float TransitionBetweenRailsTime = 0.5F;
     // Seconds.
     float SmoothTime = 0.5F;
-    // The transform the camera follows.
+    // The transform the camera follows while no player controller is enabled.
     engine::Ref<engine::Transform> Robot;
 
     // The camera under the enabled character camera, or null.

@@ -27,6 +27,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/framework/IAnimatorParameters.h"
 #include "game/framework/LogValue.h"
+#include "game/player/FacialExpressions.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ std::string SceneText(const std::string& hook, const std::string& listener) {
       {"name": "Crate", "components": [{"type": "Pim.ObjectDestroyer"}]},
       {"name": "Panel", "components": [{"type": "Pim.Utils.ActivateAllChildMaterialSwappers"}],
        "children": [{"name": "Lamp", "components": [{"type": "Pim.Utils.MaterialSwapper"}]}]},
+      {"name": "Face", "components": [{"type": "Pim.FacialExpressions",
+        "Textures": ["faces/sheet.png"], "CurrentFace": 2.6}]},
       {"name": "Box"}
     ]})";
 }
@@ -179,6 +182,9 @@ protected:
         for (const auto& [name, root] : roots) {
             if (root.Get() == nullptr) {
                 story.push_back("gone " + name);
+            } else if (const auto* face = root->GetComponent<Pim::FacialExpressions>();
+                       face != nullptr && face->CurrentFace != 2.6F) {
+                story.push_back("face " + Pim::Utils::FormatNumber(face->CurrentFace));
             }
         }
         // A material swapper without materials says which index it was asked for.
@@ -310,6 +316,30 @@ const std::vector<Row>& Rows() {
          "",
          [](EventSource& source, GameObject&) { source.OnText.Invoke("FALSE"); },
          {"bool Happy false"}},
+        {"FacialExpressions.SetExpression()",
+         "OnFire",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "",
+         Fire,
+         {}},
+        {"FacialExpressions.SetExpression(expression) from a constant",
+         "OnFire",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "7",
+         Fire,
+         {"face 7"}},
+        {"FacialExpressions.SetExpression(expression) from the hook",
+         "OnStrength",
+         "Face",
+         "Pim.FacialExpressions",
+         "SetExpression",
+         "",
+         [](EventSource& source, GameObject&) { source.OnStrength.Invoke(4.0F); },
+         {"face 4"}},
         {"ObjectDestroyer.DestroyObject()",
          "OnFire",
          "Crate",

@@ -34,6 +34,13 @@ private:
     engine::testing::TempFolder folder{"pim_content"};
 };
 
+// Destroys every root object of `scene` at once, for the next row of a table.
+inline void ClearScene(engine::Scene& scene) {
+    while (scene.RootCount() > 0) {
+        engine::DestroyImmediate(scene.GetRoot(0));
+    }
+}
+
 // The object at `path` ("Level/Door": a root's name, then names down from it) in `scene`, or null.
 inline engine::GameObject* FindObjectAt(const engine::Scene& scene, const std::string& path) {
     const std::size_t slash = path.find('/');

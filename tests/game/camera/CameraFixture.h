@@ -63,12 +63,7 @@ public:
     }
 
     // Destroys every object of the active scene at once, for the next row of a table.
-    void ClearScene() {
-        engine::Scene& scene = GetEngine().Scenes().ActiveScene();
-        while (scene.RootCount() > 0) {
-            engine::DestroyImmediate(scene.GetRoot(0));
-        }
-    }
+    void ClearScene() { content_test::ClearScene(GetEngine().Scenes().ActiveScene()); }
 
     // The object at `path` ("Rig/Camera") in the active scene, or null.
     engine::GameObject* Object(const std::string& path) {

@@ -26,6 +26,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
@@ -51,6 +52,7 @@ protected:
         Audio::RegisterAudioTypes(types);
         RegisterCameraTypes(types);
         RegisterMechanicsTypes(types);
+        RegisterPlayerTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());

@@ -1,0 +1,78 @@
+#pragma once
+
+// RobotAnimation: the moods, idle animations and poses of a robot model's animation controller
+// (the Animator on the same object).
+//
+// SetLayer(n) gives mood layer n weight 1 and the other layers of 0..6 weight 0. When enabled it
+// applies the current layer (Happy when it is None), clears the idle bools and, with
+// AnimateImmediately, plays the first idle animation as soon as its timer passes 0; disabling
+// clears them again. Each frame without a drawn delay one is drawn from a normal distribution
+// (DelayMean, DelayStdDev seconds) and the timer starts at 0; once the timer passes the delay,
+// one idle bool, chosen uniformly, is set for one frame. The timer starts at -1 when the
+// component is made, so an immediate first animation comes a second after the first enable.
+//
+// Assemble sets the assemble bool for one frame; Stationary sets the stationary bool while the
+// object is active, ResetStationary clears it.
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
+#include "game/framework/CustomComponent.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace Pim {
+
+class RobotAnimation : public Utils::CustomComponent {
+public:
+    static constexpr int LAYER_COUNT = 7;
+
+    enum class RobotLayer {
+        None = 0,
+        Happy = 1,
+        Moody = 2,
+        Curious = 3,
+        Angry = 4,
+        Scared = 5,
+        Tired = 6
+    };
+
+    std::string AssembleTriggerName = "mekko_assemble";
+    std::string StationaryTriggerName = "mekko_stationary";
+    // Bool parameters of the idle animations.
+    std::vector<std::string> AnimationTriggers;
+    bool AnimateImmediately = false;
+    // Seconds.
+    float DelayMean = 45.0F;
+    float DelayStdDev = 15.0F;
+
+    engine::Animator* Animator();
+    int CurrentLayer() const { return currentLayer; }
+
+    void SetLayer(int layer);
+    void Assemble();
+    void Stationary();
+    void ResetStationary();
+
+    static void Reflect(engine::TypeBuilder<RobotAnimation>& type);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ClearIdleBools();
+
+    int currentLayer = 0;
+    float elapsed = -1.0F;
+    float playAt = -1.0F;
+    engine::Ref<engine::Animator> animator;
+};
+
+}  // namespace Pim
