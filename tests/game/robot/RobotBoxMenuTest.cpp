@@ -259,7 +259,7 @@ TEST_F(RobotBoxes, ASavedRobotIsInItsBoxAfterARestart) {
     Fire("SaveRobotsButton");
     const Users::User& user = Users::UserData::CurrentUser();
     auto restarted = std::make_unique<Users::DictionaryBackend>();
-    for (const std::string key :
+    for (const std::string& key :
          {std::string("UserList"), std::string("CurrentUser"), "User " + user.Id}) {
         restarted->Set(key, Users::UserData::Backend().Get(key));
     }
