@@ -11,7 +11,8 @@
 // one idle bool, chosen uniformly, is set for one frame. The timer starts at -1 when the
 // component is made, so an immediate first animation comes a second after the first enable.
 //
-// Assemble sets the assemble bool for one frame; Stationary sets the stationary bool while the
+// A robot model hands it the mood of each part it receives (IRobotAnimation). Assemble sets the
+// assemble bool for one frame; Stationary sets the stationary bool while the
 // object is active, ResetStationary clears it.
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
 #include "game/framework/CustomComponent.h"
+#include "game/robot/RobotAnimationLayer.h"
 
 namespace engine {
 template <class T>
@@ -28,19 +30,9 @@ class TypeBuilder;
 
 namespace Pim {
 
-class RobotAnimation : public Utils::CustomComponent {
+class RobotAnimation : public Utils::CustomComponent, public IRobotAnimation {
 public:
     static constexpr int LAYER_COUNT = 7;
-
-    enum class RobotLayer {
-        None = 0,
-        Happy = 1,
-        Moody = 2,
-        Curious = 3,
-        Angry = 4,
-        Scared = 5,
-        Tired = 6
-    };
 
     std::string AssembleTriggerName = "mekko_assemble";
     std::string StationaryTriggerName = "mekko_stationary";
@@ -54,9 +46,9 @@ public:
     engine::Animator* Animator();
     int CurrentLayer() const { return currentLayer; }
 
-    void SetLayer(int layer);
+    void SetLayer(int layer) override;
     void Assemble();
-    void Stationary();
+    void Stationary() override;
     void ResetStationary();
 
     static void Reflect(engine::TypeBuilder<RobotAnimation>& type);
