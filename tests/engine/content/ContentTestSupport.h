@@ -59,6 +59,16 @@ inline engine::GameObject* FindObjectAt(const engine::Scene& scene, const std::s
     return nullptr;
 }
 
+// The first T on the object at `path` in `scene`; a missing object or component fails the test.
+template <class T>
+T& ComponentAt(const engine::Scene& scene, const std::string& path) {
+    engine::GameObject* object = FindObjectAt(scene, path);
+    EXPECT_NE(object, nullptr) << path;
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    EXPECT_NE(component, nullptr) << path;
+    return *component;
+}
+
 class ContentFixture : public engine::testing::EngineFixture {
 protected:
     ContentFixture() {

@@ -73,11 +73,7 @@ public:
     // The first T on the object at `path`; fails the test when there is none.
     template <class T>
     T& Get(const std::string& path) {
-        engine::GameObject* object = Object(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
+        return content_test::ComponentAt<T>(GetEngine().Scenes().ActiveScene(), path);
     }
 
     // Physics steps run so far.

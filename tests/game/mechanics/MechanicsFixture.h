@@ -100,11 +100,7 @@ public:
 
     template <class T>
     T& Get(const std::string& path) {
-        engine::GameObject* object = Object(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
+        return content_test::ComponentAt<T>(GetEngine().Scenes().ActiveScene(), path);
     }
 
     // Steps frames until `done` holds, at most `limit` of them; false when it never did.
