@@ -21,6 +21,7 @@
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 #include "game/workshop/WorkshopTypes.h"
+#include "game/workshop/assembly/AssemblyTypes.h"
 
 namespace pim::app {
 
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
     Pim::Robots::RegisterRobotTypes(types);
     Pim::RegisterWorkshopTypes(types);
     Pim::RegisterPaintTypes(types);
+    Pim::RegisterAssemblyTypes(types);
     Pim::RegisterCameraTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);

@@ -21,7 +21,7 @@
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/PlaySoundGroupEvent.h"
 #include "game/framework/CustomComponent.h"
-#include "game/robot/IPaintInput.h"
+#include "game/paint/IPaintInput.h"
 #include "game/robot/RobotBoxMenu.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotRotator.h"
