@@ -42,6 +42,7 @@ PIM_REFLECT(RobotBuildManager, "Pim.RobotBuildManager",
                 .Field("PutBackSound", &RobotBuildManager::PutBackSound)
                 .Field("AnimateOutButtonSound", &RobotBuildManager::AnimateOutButtonSound)
                 .Field("ButtonInactiveSound", &RobotBuildManager::ButtonInactiveSound)
+                .Field("OnRobotReturned", &RobotBuildManager::OnRobotReturned)
                 .Method("LoadBuddy", &RobotBuildManager::LoadBuddy)
                 .Method("AnimateOut", &RobotBuildManager::AnimateOut)
                 .Method("UnloadBuddy", &RobotBuildManager::UnloadBuddy)
@@ -204,6 +205,7 @@ void RobotBuildManager::EnableRobotAfterUnload(bool forceEnable) {
             if (Robot* owner = robot.Get(); owner != nullptr && !owner->IsEnabled()) {
                 owner->EnableRobot();
             }
+            OnRobotReturned.Invoke();
         }));
 }
 

@@ -7,7 +7,7 @@
 //   AnimateOut       the close button: only a complete robot starts the workshop's hide glide;
 //   UnloadBuddy      the model goes back to the robot, flies to FrontOfCameraTarget, plays its
 //                    assemble animation, and the buddy slots and every box are saved;
-//   EnableRobotAfterUnload  the model glides home into the robot, which wakes.
+//   EnableRobotAfterUnload  the model glides home into the robot, which wakes (OnRobotReturned).
 // The current box is left with a new empty model when the robot takes its own back, so that box
 // saves an empty blueprint: the robot itself carries the child's current build.
 //
@@ -21,6 +21,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/EventHook.h"
 #include "engine/reflect/Reflect.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/SoundClip.h"
@@ -62,6 +63,8 @@ public:
     Audio::SoundClip PutBackSound;
     engine::Ref<Audio::PlaySoundClip> AnimateOutButtonSound;
     engine::Ref<Audio::PlaySoundClip> ButtonInactiveSound;
+    // Raised when the model is home in the robot and the robot is awake again: the visit is over.
+    engine::EventHook<> OnRobotReturned;
 
     // The first RobotBoxMenu below the manager, found on first use.
     RobotBoxMenu* BoxMenu();

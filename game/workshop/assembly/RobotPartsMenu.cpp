@@ -218,8 +218,10 @@ engine::Routine RobotPartsMenu::ReloadRoutine() {
     reload = {};
 }
 
-// A shelf shows when its span meets the window from half a viewport above the visible area down
-// to the viewport's lower edge, so the shelves about to scroll in are ready.
+// A shelf shows when its span, measured down from the top of the content, meets the window from
+// half a viewport above the visible area down to the viewport's lower edge, so the shelves about
+// to scroll in are ready. How far the list is scrolled is the content's anchored y, which is 0 at
+// rest whatever the pivots of the viewport and content.
 void RobotPartsMenu::UpdateVisibility() {
     const engine::ui::ScrollView* scroll = Scroll.Get();
     const engine::ui::RectTransform* content = scroll != nullptr ? scroll->Content.Get() : nullptr;
@@ -227,7 +229,7 @@ void RobotPartsMenu::UpdateVisibility() {
         return;
     }
     const float height = ViewportHeight();
-    const float scrolled = content->GetTransform().LocalPosition().y;
+    const float scrolled = content->AnchoredPosition.y;
     for (const engine::Ref<RobotPartsShelf>& shelf : shelves) {
         RobotPartsShelf* live = shelf.Get();
         if (live == nullptr) {

@@ -12,7 +12,8 @@
 // across rebuilds and scenes until the part is dragged or a profile is chosen.
 //
 // Each frame a shelf is visible when its span meets the window from half a viewport above the
-// visible area to the viewport's lower edge; the others switch their contents off.
+// visible area to the viewport's lower edge (the list scrolled by the content's anchored y); the
+// others switch their contents off.
 
 #include <span>
 #include <string>

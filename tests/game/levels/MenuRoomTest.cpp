@@ -6,13 +6,17 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/IncludeInactive.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/draw/UiOverlay.h"
 #include "game/levels/DisplayableObject.h"
+#include "game/robot/RobotBoxMenu.h"
 #include "game/users/UserData.h"
+#include "game/workshop/assembly/RobotBuildManager.h"
 #include "tests/game/users/menu/MenuFixture.h"
 
 namespace Pim::Levels {
@@ -29,8 +33,10 @@ protected:
         target = offscreen.get();
         system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen));
         overlay = std::make_unique<engine::ui::UiOverlay>(*system);
+        GetEngine().AddSystem(input);
     }
     void TearDown() override {
+        GetEngine().RemoveSystem(input);
         overlay.reset();
         system.reset();
         MenuFixture::TearDown();
@@ -57,10 +63,18 @@ protected:
     engine::render::OffscreenTarget* target = nullptr;
     std::unique_ptr<engine::render::RenderSystem> system;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
+    engine::input::Input input;
+    engine::ServiceInstall<engine::input::Input> installed{input};
 };
 
+// The workshop's button opens it: the machine glides up, its bench takes the middle of the screen
+// with the child's robot in the box, and the main menu's buttons step aside (the workshop's own
+// too, so the only way out is its close button). Closing with the finished robot glides it back.
 TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
-    Users::UserData::CreateCurrentUser();
+    Users::User& child = Users::UserData::CreateCurrentUser();
+    child.BuddyHead = "mekko_robot1_head";
+    child.BuddyBody = "mekko_robot1_body";
+    child.BuddyLegs = "mekko_robot1_legs";
     LoadMenu();
     EXPECT_EQ(Problems(), "") << "every machine of the room loads";
     Tap(Entry(0).GetTransform().Find("ProfileImage")->GetGameObject());
@@ -68,25 +82,30 @@ TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     DisplayableObject& workshop = *Room("Workshop").GetComponent<DisplayableObject>();
     const glm::vec3 shelfSpot = Room("Workshop").GetTransform().Position();
     const glm::vec2 benchAtRest = OnScreen("Bench");
-    const glm::vec2 middle{640.0F, 200.0F};
     Step();
     EXPECT_TRUE(IsBench(benchAtRest)) << "on the shelf, above the level buttons";
-    EXPECT_FALSE(IsBench(middle));
 
     Tap("MainMenu/WorkshopButton");
     StepSeconds(1.0);
     EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::In);
     EXPECT_FALSE(Find("MainMenu/Level1Button")->ActiveSelf()) << "the level buttons step aside";
     EXPECT_FALSE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
-    EXPECT_TRUE(IsBench(middle)) << "the bench fills the middle of the screen";
-    EXPECT_FALSE(IsBench(benchAtRest)) << "and has left the shelf";
+    EXPECT_FALSE(Find("MainMenu/WorkshopButton")->ActiveSelf());
+    EXPECT_FALSE(IsBench(benchAtRest)) << "the machine has left the shelf";
+    EXPECT_TRUE(Room("Bench3D").ActiveInHierarchy());
+    auto* boxes = Room("Boxes").GetComponent<RobotBoxMenu>();
+    ASSERT_NE(boxes->CurrentModel(), nullptr);
+    EXPECT_TRUE(boxes->CurrentModel()->IsComplete()) << "the child's robot stands in its box";
+    const glm::vec2 box = OnScreen("Boxes");
+    EXPECT_NEAR(box.x, 640.0F, 40.0F) << "in the middle of the screen";
 
-    Tap("MainMenu/WorkshopButton");
-    StepSeconds(1.0);
+    Room("Workshop").GetComponent<RobotBuildManager>()->AnimateOut();
+    StepSeconds(4.0);
     EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::Out);
     EXPECT_TRUE(Find("MainMenu/Level1Button")->ActiveSelf());
     EXPECT_TRUE(Find("MainMenu/Level2Button")->ActiveSelf());
     EXPECT_TRUE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
+    EXPECT_TRUE(Find("MainMenu/WorkshopButton")->ActiveSelf());
     EXPECT_EQ(Room("Workshop").GetTransform().Position(), shelfSpot);
     EXPECT_TRUE(IsBench(benchAtRest));
     EXPECT_EQ(Problems(), "");

@@ -41,7 +41,7 @@ using PartType = RobotPart::PartType;
 
 // The workshop as the menu room holds it, in small: a camera ten metres in front, the child's
 // robot off to the side, and the bench with its drag plane through the robot boxes, the place in
-// front of the camera, two boxes, and a parts menu whose shelves each hold a compartment one
+// front of the camera, two boxes shown at half size, and a parts menu whose shelves each hold a compartment one
 // metre on a side three metres to the left. Frames are a quarter of a second; every animation
 // takes half a second.
 class Workshop : public RobotFixture {
@@ -80,7 +80,7 @@ protected:
         std::string objects = R"(
           {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
            "components": [{"type": "engine.render.Camera", "OrthographicSize": 5}]},
-          {"name": "Buddy", "transform": {"position": [4, 0, 0]},
+          {"name": "Buddy", "transform": {"position": [4, 0, 0], "scale": 0.5},
            "components": [{"type": "Pim.Robot"}],
            "children": [{"name": "Model", "template": "RobotModel"}]},
           {"name": "Inactive", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
@@ -107,7 +107,8 @@ protected:
            "children": [
             {"name": "DragPlane"},
             {"name": "Front", "transform": {"position": [0, 1, -5]}},
-            {"name": "Boxes", "components": [{"type": "Pim.RobotBoxMenu",
+            {"name": "Boxes", "transform": {"scale": 0.5},
+             "components": [{"type": "Pim.RobotBoxMenu",
                "BoxPrefab": "RobotBox", "ModelPrefab": "RobotModel", "BoxCount": 2,
                "BoxSwitchingAnimation": )" +
                               animation + R"(}]},
@@ -267,6 +268,10 @@ TEST_F(Workshop, ADroppedPartSnapsInOnlyWithinReach) {
         Step(3);
 
         EXPECT_EQ(BoxModel().GetPart(PartType::Legs) == part, c.Snaps);
+        if (c.Snaps) {
+            EXPECT_NEAR(part->GetTransform().LocalScale().x, 1.0F, 1e-4F)
+                << "a part stands at its own size within a model shown at half size";
+        }
         EXPECT_EQ(part->GetTransform().IsChildOf(*shelf.SpawnTarget), !c.Snaps);
         for (const engine::Ref<engine::GameObject>& root : roots) {
             if (engine::GameObject* live = root.Get()) {
