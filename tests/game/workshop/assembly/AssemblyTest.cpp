@@ -41,9 +41,9 @@ using PartType = RobotPart::PartType;
 
 // The workshop as the menu room holds it, in small: a camera ten metres in front, the child's
 // robot off to the side, and the bench with its drag plane through the robot boxes, the place in
-// front of the camera, two boxes shown at half size, and a parts menu whose shelves each hold a compartment one
-// metre on a side three metres to the left. Frames are a quarter of a second; every animation
-// takes half a second.
+// front of the camera, two boxes shown at half size, and a parts menu whose shelves each hold a
+// compartment one metre on a side three metres to the left. Frames are a quarter of a second; every
+// animation takes half a second.
 class Workshop : public RobotFixture {
 protected:
     Workshop() {
