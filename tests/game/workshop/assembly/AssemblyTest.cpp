@@ -10,8 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/ManualClock.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/input/PlayerInput.h"
@@ -35,6 +40,22 @@
 #include "tests/game/robot/RobotFixture.h"
 
 namespace Pim::Robots::testing {
+
+// Stands in for a shelf that takes a while to build: making one takes 4 ms of the wall clock.
+class SlowToBuild : public engine::Component {
+public:
+    static inline engine::testing::ManualClock* Clock = nullptr;
+    PIM_REFLECTABLE(SlowToBuild);
+
+protected:
+    void Awake() override {
+        if (Clock != nullptr) {
+            Clock->Advance(0.004);
+        }
+    }
+};
+PIM_REFLECT(SlowToBuild, "Test.SlowToBuild");
+
 namespace {
 
 using PartType = RobotPart::PartType;
@@ -361,6 +382,54 @@ TEST_F(Workshop, DraggingAHighlightedPartClearsItsHighlightForGood) {
     menu->Reload();
     Step();
     EXPECT_FALSE(Shelf("mekko_robot1_body").Highlighted());
+}
+
+// Twelve shelves that take 4 ms each are built three a frame, since a frame stops making
+// shelves once more than 10 ms have gone into them; FinishReloading has the rest made at once.
+// The shelf of the focus part is centred five frames after the rebuild ends.
+TEST_F(Workshop, ARebuildIsSpreadOverFramesUntilAskedToFinish) {
+    engine::TypeRegistry::Instance().Register<SlowToBuild>();
+    SlowToBuild::Clock = &Clock();
+    AddTemplate("SlowShelf", R"({"name": "SlowShelf",
+      "components": [{"type": "engine.ui.RectTransform", "SizeDelta": [100, 50]},
+                     {"type": "Test.SlowToBuild"},
+                     {"type": "Pim.RobotPartsShelf", "SpawnTarget": {"ref": "SlowShelf/Box"}}],
+      "children": [{"name": "Box"}]})");
+    std::vector<std::string> twelve;
+    for (int robot = 1; robot <= 4; ++robot) {
+        for (const char* part : {"head", "body", "legs"}) {
+            twelve.push_back("mekko_robot" + std::to_string(robot) + "_" + part);
+        }
+    }
+    Load({});
+    menu->RobotParts = twelve;
+    menu->ShelfPrefab = "SlowShelf";
+    menu->HighlightPart("mekko_robot4_legs");
+
+    menu->Reload();
+    EXPECT_EQ(menu->Shelves().size(), 3U);
+    EXPECT_TRUE(menu->Reloading());
+    Step();
+    EXPECT_EQ(menu->Shelves().size(), 6U);
+    menu->FinishReloading();
+    Step();
+    EXPECT_EQ(menu->Shelves().size(), 12U);
+    EXPECT_FALSE(menu->Reloading());
+
+    auto* content = menu->Scroll->Content.Get();
+    const float before = content->AnchoredPosition.y;
+    Step(4);
+    EXPECT_EQ(content->AnchoredPosition.y, before) << "four frames after the rebuild";
+    Step();
+    const auto* last = menu->ShelfOf("mekko_robot4_legs")
+                           ->GetGameObject()
+                           .GetComponent<engine::ui::RectTransform>();
+    EXPECT_EQ(
+        content->AnchoredPosition.y,
+        -(last->AnchoredPosition.y +
+          0.5F *
+              menu->Scroll->GetGameObject().GetComponent<engine::ui::RectTransform>()->Size().y));
+    SlowToBuild::Clock = nullptr;
 }
 
 // Paint reaches the model through the bench: the part nearest the drop takes the colour, on its
