@@ -15,6 +15,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiTypes.h"
@@ -105,7 +107,8 @@ protected:
            "components": [{"type": "Pim.Robot"}],
            "children": [{"name": "Model", "template": "RobotModel"}]},
           {"name": "Inactive", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
-          {"name": "Out", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},
+          {"name": "Out", "components": [{"type": "Pim.Audio.PlaySoundClip"}]},)" +
+                              Button("Next") + "," + Button("Prev") + "," + Button("Close") + R"(,
           {"name": "Workshop", "components": [
             {"type": "Pim.DisplayableObject", "Animation": )" +
                               animation + R"(},
@@ -123,6 +126,9 @@ protected:
              "AssembleAnimationDelay": 1,
              "DragPlane": {"ref": "Workshop/DragPlane"},
              "FrontOfCameraTarget": {"ref": "Workshop/Front"},
+             "NextButton": {"ref": "Next:Pim.Utils.MaterialSwapper"},
+             "PrevButton": {"ref": "Prev:Pim.Utils.MaterialSwapper"},
+             "CloseButton": {"ref": "Close:Pim.Utils.MaterialSwapper"},
              "AnimateOutButtonSound": {"ref": "Out:Pim.Audio.PlaySoundClip"},
              "ButtonInactiveSound": {"ref": "Inactive:Pim.Audio.PlaySoundClip"}}],
            "children": [
@@ -130,7 +136,7 @@ protected:
             {"name": "Front", "transform": {"position": [0, 1, -5]}},
             {"name": "Boxes", "transform": {"scale": 0.5},
              "components": [{"type": "Pim.RobotBoxMenu",
-               "BoxPrefab": "RobotBox", "ModelPrefab": "RobotModel", "BoxCount": 2,
+               "BoxPrefab": "RobotBox", "ModelPrefab": "RobotModel", "BoxCount": 5,
                "BoxSwitchingAnimation": )" +
                               animation + R"(}]},
             {"name": "Parts", "components": [{"type": "Pim.RobotPartsMenu",
@@ -153,6 +159,41 @@ protected:
         manager = engine::FindByName("Workshop")->GetComponent<RobotBuildManager>();
         menu = engine::FindByName("Parts")->GetComponent<RobotPartsMenu>();
         robot = engine::FindByName("Buddy")->GetComponent<Robot>();
+    }
+
+    // A button of the box menu: a renderer whose first material shows its look.
+    static std::string Button(const std::string& name) {
+        return R"({"name": ")" + name + R"(", "components": [
+          {"type": "engine.render.MeshRenderer", "Materials": ["ButtonOff"]},
+          {"type": "Pim.Utils.MaterialSwapper", "Materials": ["ButtonOff", "ButtonOn"]}]})";
+    }
+    // The looks of the next, previous and close buttons: "+" active, "-" greyed.
+    static std::string Looks() {
+        std::string looks;
+        for (const char* name : {"Next", "Prev", "Close"}) {
+            const auto materials = engine::FindByName(name)
+                                       ->GetComponent<engine::render::MeshRenderer>()
+                                       ->SharedMaterials();
+            looks += materials.at(0)->Name() == "ButtonOn" ? "+" : "-";
+        }
+        return looks;
+    }
+
+    // Clears the scene for the next case of a table, copies made at run time included.
+    void Unload() {
+        std::vector<engine::Ref<engine::GameObject>> top;
+        for (engine::GameObject* left : engine::FindAllObjects(engine::IncludeInactive::Yes)) {
+            if (left->GetTransform().Parent() == nullptr) {
+                top.emplace_back(*left);
+            }
+        }
+        for (const engine::Ref<engine::GameObject>& root : top) {
+            if (engine::GameObject* live = root.Get()) {
+                engine::DestroyImmediate(*live);
+            }
+        }
+        roots.clear();
+        Step();
     }
 
     RobotBoxMenu& Boxes() const { return *manager->BoxMenu(); }
@@ -294,15 +335,54 @@ TEST_F(Workshop, ADroppedPartSnapsInOnlyWithinReach) {
                 << "a part stands at its own size within a model shown at half size";
         }
         EXPECT_EQ(part->GetTransform().IsChildOf(*shelf.SpawnTarget), !c.Snaps);
-        for (const engine::Ref<engine::GameObject>& root : roots) {
-            if (engine::GameObject* live = root.Get()) {
-                engine::DestroyImmediate(*live);
-            }
-        }
-        for (engine::GameObject* left : engine::FindAllObjects(engine::IncludeInactive::Yes)) {
-            engine::DestroyImmediate(*left);
-        }
+        Unload();
+    }
+}
+
+// A head dropped on a robot that has one takes its place: the old head goes, and the shelf shows
+// a fresh copy of the dropped one.
+TEST_F(Workshop, ADroppedHeadReplacesTheRobotsHead) {
+    Profile().BuddyHead = "mekko_robot1_head";
+    Profile().UnlockedRobotParts.push_back("mekko_robot2_head");
+    Load({"mekko_robot2_head"});
+    Open();
+    Step(3);
+    const engine::Ref<RobotPart> old(*BoxModel().GetPart(PartType::Head));
+    RobotPartsShelf& shelf = Shelf("mekko_robot2_head");
+    RobotPart* dropped = shelf.Part();
+    ASSERT_NE(dropped, nullptr);
+    dropped->GetTransform().SetPosition(BoxModel().GetTransform().Position());
+    manager->EndDrag(*dropped, shelf);
+    Step(3);
+    EXPECT_FALSE(old) << "the old head is destroyed";
+    EXPECT_EQ(BoxModel().GetPart(PartType::Head), dropped);
+    ASSERT_NE(shelf.Part(), nullptr);
+    EXPECT_NE(shelf.Part(), dropped);
+    EXPECT_EQ(shelf.Part()->PartId(), "mekko_robot2_head");
+}
+
+// The buttons' looks follow the boxes every frame: next opens once every box up to the current one
+// holds a complete robot, and not on the last box; previous on any box but the first; close with a
+// complete robot in front.
+TEST_F(Workshop, TheButtonsShowWhetherTheyWouldWork) {
+    const Users::User::RobotBlueprint complete{"mekko_robot1_head",    "mekko_robot1_body",
+                                               "mekko_robot1_legs",    engine::Color::Red(),
+                                               engine::Color::Green(), engine::Color::Blue()};
+    struct Case {
+        int Complete;  // boxes 0 .. Complete-1 hold complete robots
+        int Current;
+        const char* Looks;  // next, previous, close
+    };
+    for (const Case c : {Case{2, 2, "-+-"}, Case{2, 1, "+++"}, Case{5, 4, "-++"}, Case{1, 0, "+-+"},
+                         Case{0, 0, "---"}}) {
+        SCOPED_TRACE(std::to_string(c.Complete) + " complete, box " + std::to_string(c.Current));
+        Profile().BuiltRobots.assign(static_cast<std::size_t>(c.Complete), complete);
+        Profile().LastOpenRobotBox = c.Current;
+        Load({});
         Step();
+        EXPECT_EQ(Boxes().CurrentBox(), c.Current);
+        EXPECT_EQ(Looks(), c.Looks);
+        Unload();
     }
 }
 
