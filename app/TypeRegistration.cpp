@@ -23,6 +23,7 @@
 #include "game/users/UsersMenuTypes.h"
 #include "game/users/UsersTypes.h"
 #include "game/workshop/WorkshopTypes.h"
+#include "game/workshop/assembly/AssemblyTypes.h"
 
 namespace pim::app {
 
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     Pim::Robots::RegisterRobotTypes(types);
     Pim::RegisterWorkshopTypes(types);
     Pim::RegisterPaintTypes(types);
+    Pim::RegisterAssemblyTypes(types);
     Pim::RegisterCameraTypes(types);
     Pim::RegisterMechanicsTypes(types);
     Pim::RegisterPlayerTypes(types);

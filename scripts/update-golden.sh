@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the golden pictures again after an intended change of how the game looks: the scripted
-# tour (scripts/tour.json) into tests/golden/tour/ and the gallery's (scripts/gallery-tour.json,
-# in the gallery scene) into tests/golden/gallery/, taken headless by the release build on Mesa's
-# software rasteriser as the tests draw them. Review the changed pictures before committing them.
+# tour (scripts/tour.json) into tests/golden/tour/, the gallery's (scripts/gallery-tour.json, in
+# the gallery scene) into tests/golden/gallery/ and the workshop's (scripts/workshop.json) into
+# tests/golden/workshop/, taken headless by the release build on Mesa's software rasteriser as the
+# tests draw them. Review the changed pictures before committing them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -27,3 +28,4 @@ draw() {
 
 draw tour "$PIM_ROOT/scripts/tour.json"
 draw gallery "$PIM_ROOT/scripts/gallery-tour.json" --scene gallery
+draw workshop "$PIM_ROOT/scripts/workshop.json"

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -177,7 +179,14 @@ void ScrollView::OnDrag(const PointerEventData& event) {
     if (!dragging) {
         OnBeginDrag(event);
     }
-    const glm::vec3 moved(event.Position - dragPressPoint, 0.0F);
+    glm::vec3 moved(event.Position - dragPressPoint, 0.0F);
+    // On a world-space canvas the pointer is in the plane's pixels, not world units: the move
+    // goes through the plane's own transform first, or a finger's few pixels would fling the
+    // content by hundreds of canvas units.
+    if (Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
+        canvas != nullptr && canvas->IsWorldSpace()) {
+        moved = glm::vec3(canvas->PlaneToWorld() * glm::vec4(moved, 0.0F));
+    }
     const Transform* parent = content->GetTransform().Parent();
     const glm::vec2 local(parent != nullptr ? parent->InverseTransformVector(moved) : moved);
     MoveContent(dragStartPosition + local - content->AnchoredPosition);

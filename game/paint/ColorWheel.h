@@ -40,6 +40,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/audio/SoundClip.h"
 #include "game/framework/CustomComponent.h"
+#include "game/paint/IPaintInput.h"
 
 namespace engine {
 class GameObject;
@@ -53,7 +54,7 @@ namespace Pim {
 
 class PaintSwatch;
 
-class ColorWheel : public Utils::CustomComponent {
+class ColorWheel : public Utils::CustomComponent, public IPaintInput {
 public:
     // Designer-set.
     bool DebugRenderScrollRect = false;
@@ -80,7 +81,7 @@ public:
     void SetPicker(Picker picker) { pick = std::move(picker); }
     engine::GameObject* PickSwatch(const engine::Ray& ray) const;
 
-    void SetInputEnabled(bool enabled);
+    void SetInputEnabled(bool enabled) override;
     bool InputEnabled() const { return inputEnabled; }
     // The wheel's turn this frame, degrees, and the centre entry.
     float Angle() const { return lastAngle; }

@@ -47,9 +47,9 @@ public:
     int CurrentLayer() const { return currentLayer; }
 
     void SetLayer(int layer) override;
-    void Assemble();
+    void Assemble() override;
     void Stationary() override;
-    void ResetStationary();
+    void ResetStationary() override;
 
     static void Reflect(engine::TypeBuilder<RobotAnimation>& type);
 

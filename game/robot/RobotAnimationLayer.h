@@ -28,6 +28,10 @@ public:
     virtual void SetLayer(int layer) = 0;
     // Settles into the standing pose, as a robot shown in a box stands.
     virtual void Stationary() {}
+    // Forgets the standing pose, before the robot flies out of its box.
+    virtual void ResetStationary() {}
+    // Plays the animation of a robot that has just been put together.
+    virtual void Assemble() {}
 
 protected:
     ~IRobotAnimation() = default;

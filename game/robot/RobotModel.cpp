@@ -162,8 +162,10 @@ void RobotModel::AnimateSetPart(RobotPart* part, const CurveAndDuration& animati
     StartRoutine(Anim::AnimateRotation(moving, *bone, &animation));
     const engine::Ref<engine::Transform> partHandle(moving);
     const engine::Ref<engine::Transform> boneHandle(*bone);
+    // Unit scale within the model, however large the model stands: a robot shown small in a
+    // workshop box takes its new part at its own size.
     StartRoutine(Anim::AnimateLocalScale(
-        moving, glm::vec3(1.0F), &animation,
+        moving, bone->LossyScale(), &animation,
         [this, partHandle, boneHandle, type, effect = std::string(particleEffect),
          done = std::move(completion)] {
             engine::Transform* live = partHandle.Get();

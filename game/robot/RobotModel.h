@@ -52,10 +52,10 @@ public:
     // LoadRobotPart, paint it `color`, SetPart. An identifier that loads nothing leaves the slot.
     RobotPart* LoadPart(std::string_view partId, const engine::Color& color);
     // Animates a dropped part into its slot: the old part goes at once, the new one flies to the
-    // bone (world position and rotation) and scales to 1 with `animation`, then becomes the
-    // bone's child keeping its world pose. With a particle-effect template: for a body one copy
-    // at the top and one at the bottom bone, for other parts one at the target bone. Then
-    // `completion`. Null does nothing and calls nothing.
+    // bone (world position and rotation) and to unit scale within the model with `animation`,
+    // then becomes the bone's child keeping its world pose. With a particle-effect template: for
+    // a body one copy at the top and one at the bottom bone, for other parts one at the target
+    // bone. Then `completion`. Null does nothing and calls nothing.
     void AnimateSetPart(RobotPart* part, const CurveAndDuration& animation,
                         std::string_view particleEffect = {},
                         Utils::CompletionFunction completion = {});

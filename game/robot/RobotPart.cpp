@@ -163,7 +163,9 @@ engine::Routine RobotPart::FitRoutine(engine::Ref<engine::Transform> bone,
 
     auto completed = std::make_shared<int>(0);
     const auto count = [completed] { ++*completed; };
-    AnimateLocalScale(glm::vec3(1.0F), &animation, count);
+    // The part ends at unit scale within the model, however large the model stands (a model
+    // shown small in a workshop box scales its parts with it).
+    AnimateLocalScale(boneTransform->LossyScale(), &animation, count);
     AnimatePosition(target.GetTransform(), &animation, count);
     AnimateRotation(target.GetTransform(), &animation, count);
     while (*completed < 3) {

@@ -80,9 +80,10 @@ public:
     // The local bounds computed afresh (LocalBounds.h).
     engine::Bounds GenerateBounds() const;
 
-    // Detaches the part (keeping its world pose), animates its local scale to 1 and its world
-    // position and rotation to `bone` with `animation`, then parents it to the bone keeping its
-    // world pose and calls `completion`. Ends silently, without the completion, when this
+    // Detaches the part (keeping its world pose), animates its scale to the bone's world scale
+    // and its world position and rotation to `bone` with `animation`, then parents it to the
+    // bone keeping its world pose (so it stands at unit scale within the model) and calls
+    // `completion`. Ends silently, without the completion, when this
     // component is disabled first.
     void FitInModel(engine::Transform& bone, const CurveAndDuration& animation,
                     Utils::CompletionFunction completion = {});

@@ -6,10 +6,11 @@
 #include "engine/core/math/Bounds.h"
 #include "engine/core/math/SmoothDamp.h"
 #include "engine/input/Input.h"
+#include "engine/physics3d/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
-#include "game/robot/IPaintInput.h"
+#include "game/paint/IPaintInput.h"
 
 namespace Pim {
 
@@ -41,6 +42,9 @@ Pointer ReadPointer() {
 
 void RobotRotator::SetInputEnabled(bool enabled) {
     inputEnabled = enabled;
+    if (auto* collider = GetGameObject().GetComponent<engine::physics3d::Collider>()) {
+        collider->SetEnabled(enabled);
+    }
 }
 
 void RobotRotator::SetTarget(engine::Transform& transform) {
@@ -77,8 +81,8 @@ bool RobotRotator::HitsTouchArea(const glm::vec2& screenPoint) const {
         return false;
     }
     const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
-    if (TouchTest) {
-        return TouchTest(ray);
+    if (const auto* collider = GetGameObject().GetComponent<engine::physics3d::Collider>()) {
+        return collider->Raycast(ray).has_value();
     }
     return engine::Bounds(GetTransform().Position(), TouchAreaSize).IntersectRay(ray).has_value();
 }

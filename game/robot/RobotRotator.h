@@ -8,10 +8,9 @@
 // smooth damp of SmoothTime seconds, and the target returns to 0 when the finger lifts, so the
 // robot springs back. Input starts disabled whenever the rotator is enabled.
 //
-// The touch area: TouchTest when set (the rotator's collider answers it), otherwise a box of
-// TouchAreaSize metres centred on the rotator's object, axis-aligned in the world.
-
-#include <functional>
+// The touch area: the 3D collider on the rotator's object, switched on and off with the input;
+// a rotator without one uses a box of TouchAreaSize metres centred on its object, axis-aligned in
+// the world.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -33,11 +32,8 @@ public:
     float SmoothTime = 0.2F;
     // Turns per screen width swiped.
     float Sensitivity = 1.0F;
-    // Metres; the stand-in touch area used while TouchTest is not set.
+    // Metres; the touch area of a rotator without a collider.
     glm::vec3 TouchAreaSize{2.0F, 3.0F, 2.0F};
-    // Whether a ray from the main camera through a touch hits the rotator; set by whatever gives
-    // the rotator its collider.
-    std::function<bool(const engine::Ray&)> TouchTest;
 
     // Stores the flag; a disabled rotator ignores touches.
     void SetInputEnabled(bool enabled);

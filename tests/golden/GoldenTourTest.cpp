@@ -23,7 +23,8 @@ constexpr long PIXELS_ALLOWED_OVER = 200;
 
 // A scripted tour drawn headless as scripts/update-golden.sh takes it, frame by frame against
 // the checked-in pictures of its folder: the game's tour (scripts/tour.json) from its first
-// scene, and the gallery's (scripts/gallery-tour.json). A frame that differs leaves the drawn
+// scene, the gallery's (scripts/gallery-tour.json), and a robot built and painted in the
+// workshop (scripts/workshop.json). A frame that differs leaves the drawn
 // picture and a map of the differences in a folder the failure names.
 TEST(GoldenTour, EveryScreenshotMatchesItsCheckedInPicture) {
     struct Tour {
@@ -36,6 +37,7 @@ TEST(GoldenTour, EveryScreenshotMatchesItsCheckedInPicture) {
         {"tour", "", PIM_TOUR_SCRIPT, std::filesystem::path(PIM_GOLDEN_ROOT) / "tour"},
         {"gallery", "gallery", PIM_GALLERY_SCRIPT,
          std::filesystem::path(PIM_GOLDEN_ROOT) / "gallery"},
+        {"workshop", "", PIM_WORKSHOP_SCRIPT, std::filesystem::path(PIM_GOLDEN_ROOT) / "workshop"},
     };
     for (const Tour& tour : tours) {
         SCOPED_TRACE(tour.name);

@@ -166,6 +166,44 @@ TEST_F(WorldCanvasTest, ASliderOnTheTurnedPanelFollowsTheFingerAlongIt) {
     EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
 }
 
+// A list on the turned panel scrolls by the finger's distance along the panel: dragged up by 100
+// plane pixels (ScaleFactor 2, so 50 canvas units), its content moves up by 50 canvas units,
+// where the pointer's plane pixels read as world units once flung it to the end of the list.
+TEST_F(WorldCanvasTest, AListOnThePanelScrollsByTheFingersDistanceAlongIt) {
+    const SceneLoadResult result = LoadSceneFromText(R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
+  {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+   "components": [{"type": "engine.render.Camera", "Projection": "Perspective", "FieldOfView": 60}]},
+  {"name": "Panel",
+   "transform": {"rotation": [0, 40, 0], "scale": [0.03, 0.03, 0.03]},
+   "components": [
+     {"type": "engine.ui.Canvas", "RenderMode": "WorldSpace", "ScaleFactor": 2},
+     {"type": "engine.ui.RectTransform", "SizeDelta": [200, 150]},
+     {"type": "engine.ui.Image", "Color": "#203040"},
+     {"type": "engine.ui.ScrollView", "Horizontal": false, "Content": {"ref": "Panel/Content"}}],
+   "children": [
+     {"name": "Content", "components": [
+       {"type": "engine.ui.RectTransform", "AnchorMin": [0, 1], "AnchorMax": [1, 1],
+        "Pivot": [0.5, 1], "SizeDelta": [0, 600]},
+       {"type": "engine.ui.Image", "Color": "#406080"}]}]}
+]})",
+                                                     GetEngine().Scenes().ActiveScene());
+    ASSERT_TRUE(result.Parsed);
+    ASSERT_EQ(result.WarningCount, 0U);
+    Canvas& canvas = *FindObjectOfType<Canvas>();
+    RectTransform& content = *FindByName("Content")->GetComponent<RectTransform>();
+    Step();
+    EventSystem& events = EventSystem::Current();
+    events.Process(PointerSample{0, ScreenOf(canvas, {200, 100}), true, false});
+    for (const float up : {20.0F, 60.0F, 100.0F}) {
+        Step();
+        events.Process(PointerSample{0, ScreenOf(canvas, {200, 100 + up}), false, false});
+    }
+    events.Process(PointerSample{0, ScreenOf(canvas, {200, 200}), false, true});
+    EXPECT_NEAR(content.AnchoredPosition.y, 50.0F, 1.0F);
+    EXPECT_EQ(ErrorCount() + WarningCount(), 0U);
+}
+
 // Which camera a panel belongs to: the main one, unless WorldCamera names another; a camera
 // whose culling mask leaves out the panel's layer neither draws it nor lets pointers reach it.
 // The second camera, nearer the panel, draws over the right half of the screen without clearing

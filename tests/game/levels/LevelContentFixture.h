@@ -33,6 +33,7 @@
 #include "game/users/UsersTypes.h"
 #include "tests/game/audio/ContentAudio.h"
 #include "tests/game/levels/LevelsFixture.h"
+#include "tests/game/workshop/assembly/WorkshopContentTypes.h"
 
 namespace Pim::Levels::testing {
 
@@ -55,6 +56,7 @@ protected:
         RegisterPlayerTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
+        Testing::RegisterWorkshopContentTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         GetEngine().AddSystem(input);
         physics2d = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());

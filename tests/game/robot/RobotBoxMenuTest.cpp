@@ -15,13 +15,15 @@
 #include "engine/core/ServiceSlot.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Physics3DTypes.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/audio/PlaySoundClip.h"
 #include "game/audio/PlaySoundGroupEvent.h"
 #include "game/framework/CustomComponent.h"
-#include "game/robot/IPaintInput.h"
+#include "game/paint/IPaintInput.h"
 #include "game/robot/RobotBoxMenu.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotRotator.h"
@@ -352,6 +354,53 @@ TEST_F(RobotBoxes, SwipingTheRobotSpinsItAndItSpringsBack) {
     Step();
     // The paint wheel rested while the robot spun, and only then.
     EXPECT_EQ(engine::FindByName("Wheel")->GetComponent<PaintWheelRecorder>()->Story, "off on ");
+}
+
+}  // namespace
+}  // namespace Pim::Robots::testing
+
+namespace Pim::Robots::testing {
+namespace {
+
+// The rotator's touch area is its 3D collider, on only while the rotator takes input: a finger on
+// the collider spins the robot, one beside it (inside the stand-in box a rotator without a
+// collider would use) does not, and a rotator without input leaves its collider off.
+TEST_F(RobotBoxes, TheRotatorsColliderIsItsTouchArea) {
+    engine::physics3d::RegisterPhysics3DTypes(engine::TypeRegistry::Instance());
+    const auto roots = LoadScene(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+       "components": [{"type": "engine.render.Camera", "OrthographicSize": 2}]},
+      {"name": "Robot"},
+      {"name": "Spinner", "components": [
+        {"type": "engine.physics3d.BoxCollider", "Size": [0.5, 0.5, 0.5]},
+        {"type": "Pim.RobotRotator", "TouchAreaSize": [4, 4, 4]}]}]})");
+    auto* rotator = engine::FindByName("Spinner")->GetComponent<RobotRotator>();
+    auto* collider = engine::FindByName("Spinner")->GetComponent<engine::physics3d::Collider>();
+    rotator->SetTarget(engine::FindByName("Robot")->GetTransform());
+    Step();
+    EXPECT_FALSE(collider->Enabled()) << "input starts off, and the collider with it";
+
+    rotator->SetInputEnabled(true);
+    EXPECT_TRUE(collider->Enabled());
+    const glm::vec2 centre(640.0F, 360.0F);
+    struct Touch {
+        const char* Where;
+        glm::vec2 At;
+        bool Spins;
+    };
+    // 180 pixels a metre: the collider covers 45 pixels either side of the centre.
+    for (const Touch touch : {Touch{"on the collider", centre + glm::vec2(30.0F, 0.0F), true},
+                              Touch{"beside it", centre + glm::vec2(120.0F, 0.0F), false}}) {
+        SCOPED_TRACE(touch.Where);
+        input.QueueTouchDown(0, touch.At);
+        Step();
+        EXPECT_EQ(rotator->Rotating(), touch.Spins);
+        input.QueueTouchUp(0, touch.At);
+        Step();
+        Step();
+    }
+    rotator->SetInputEnabled(false);
+    EXPECT_FALSE(collider->Enabled());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
 #include "tests/game/audio/ContentAudio.h"
+#include "tests/game/workshop/assembly/WorkshopContentTypes.h"
 
 namespace Pim::UI::testing {
 
@@ -48,6 +49,7 @@ protected:
         Utils::RegisterFrameworkTypes(types);
         Levels::RegisterLevelsTypes(types);
         RegisterUsersMenuTypes(types);
+        Testing::RegisterWorkshopContentTypes(types);
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));
