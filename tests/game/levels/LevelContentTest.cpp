@@ -45,7 +45,8 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         GetEngine().Scenes().LoadSceneAsync(row.scene);
         Step(2);
         ASSERT_EQ(LoadedScenes(), std::vector<std::string>{row.scene});
-        EXPECT_EQ(WarningCount(), 0U);
+        EXPECT_EQ(WarningCount(), 0U)
+            << ::testing::PrintToString(LogSink().Messages(engine::LogLevel::Warning));
         EXPECT_EQ(ErrorCount(), 0U);
         const auto cameras = engine::FindObjectsOfType<engine::render::Camera>();
         ASSERT_FALSE(cameras.empty());
