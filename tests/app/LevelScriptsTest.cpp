@@ -37,8 +37,8 @@ TEST(LevelScripts, EachLevelsScriptReachesItsTreasureAndFinishesTheLevel) {
         const char* part;  // the part of the level's treasure, as data/TreasureList.json lists it
     };
     const Row rows[] = {
-        {1, "mekko_robot2_head"},
-        {2, "mekko_robot2_body"},
+        {1, "mekko_robot2_head"}, {2, "mekko_robot2_body"}, {3, "mekko_robot2_legs"},
+        {4, "mekko_robot3_head"}, {5, "mekko_robot3_body"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("level " + std::to_string(row.level));

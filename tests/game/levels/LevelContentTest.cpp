@@ -37,8 +37,9 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         const char* scene;
         const char* label;  // the level's text, or empty
     };
-    const Row rows[] = {
-        {"splash", ""}, {"menu", ""}, {"loading", ""}, {"level1", "Nivå 1"}, {"level2", "Nivå 2"}};
+    const Row rows[] = {{"splash", ""},       {"menu", ""},         {"loading", ""},
+                        {"level1", "Nivå 1"}, {"level2", "Nivå 2"}, {"level3", "Nivå 3"},
+                        {"level4", "Nivå 4"}, {"level5", "Nivå 5"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         LogSink().Clear();
