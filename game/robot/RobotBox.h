@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Bounds.h"
+#include "engine/reflect/Reflect.h"
 #include "game/framework/CustomComponent.h"
 
 namespace Pim {

@@ -27,6 +27,7 @@
 #include "game/input/InputTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/robot/RobotTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
 #include "game/users/UsersMenuTypes.h"
@@ -54,6 +55,8 @@ protected:
         RegisterCameraTypes(types);
         RegisterMechanicsTypes(types);
         RegisterPlayerTypes(types);
+        // Treasures show the robot part they give.
+        Robots::RegisterRobotTypes(types);
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Testing::RegisterWorkshopContentTypes(types);

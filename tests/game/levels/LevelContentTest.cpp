@@ -1,7 +1,9 @@
 // The shipped content of the road into a level: the scene list, the splash, the loading screen
 // with its elevator, and the two placeholder levels, loaded from the content folder.
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/TreasureList.h"
+#include "game/levels/Treasures.h"
 #include "tests/game/levels/LevelContentFixture.h"
 
 namespace Pim::Levels::testing {
@@ -37,15 +41,17 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
         const char* scene;
         const char* label;  // the level's text, or empty
     };
-    const Row rows[] = {
-        {"splash", ""}, {"menu", ""}, {"loading", ""}, {"level1", "Nivå 1"}, {"level2", "Nivå 2"}};
+    const Row rows[] = {{"splash", ""},       {"menu", ""},         {"loading", ""},
+                        {"level1", "Nivå 1"}, {"level2", "Nivå 2"}, {"level3", "Nivå 3"},
+                        {"level4", "Nivå 4"}, {"level5", "Nivå 5"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         LogSink().Clear();
         GetEngine().Scenes().LoadSceneAsync(row.scene);
         Step(2);
         ASSERT_EQ(LoadedScenes(), std::vector<std::string>{row.scene});
-        EXPECT_EQ(WarningCount(), 0U);
+        EXPECT_EQ(WarningCount(), 0U)
+            << ::testing::PrintToString(LogSink().Messages(engine::LogLevel::Warning));
         EXPECT_EQ(ErrorCount(), 0U);
         const auto cameras = engine::FindObjectsOfType<engine::render::Camera>();
         ASSERT_FALSE(cameras.empty());
@@ -62,6 +68,38 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
             ASSERT_EQ(labels.size(), 1U);
             EXPECT_EQ(labels[0]->Text, row.label);
         }
+    }
+}
+
+// Level select counts a level's treasures from the treasure list, and the level hands out the
+// parts its treasures name: the two must agree, or a finished level shows a treasure still
+// missing. Each part is a real part template, not yet owned by a new profile.
+TEST_F(LevelContent, EachLevelHidesThePartsTheTreasureListNamesForIt) {
+    TreasureList::ReloadAsset();
+    const TreasureList* list = TreasureList::GetAsset();
+    ASSERT_NE(list, nullptr);
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::optional<std::string> scene = LevelManager::GetLevel(level);
+        ASSERT_TRUE(scene);
+        GetEngine().Scenes().LoadSceneAsync(*scene);
+        Step(2);
+        std::vector<std::string> hidden;
+        for (const TreasureItem* treasure : TreasureItem::Instances()) {
+            hidden.push_back(treasure->PartId());
+            EXPECT_FALSE(treasure->IsUnlocked()) << treasure->PartId();
+            EXPECT_NE(
+                content->Catalogue().FindFile(engine::AssetKind::Template, treasure->PartId()),
+                nullptr)
+                << treasure->PartId();
+        }
+        const auto listed = list->Organized.find(level);
+        ASSERT_NE(listed, list->Organized.end());
+        std::vector<std::string> expected = listed->second;
+        std::sort(hidden.begin(), hidden.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_FALSE(hidden.empty());
+        EXPECT_EQ(hidden, expected);
     }
 }
 
