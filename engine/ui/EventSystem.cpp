@@ -30,6 +30,7 @@ PIM_REFLECT(EventSystem, "engine.ui.EventSystem",
                 .Range(0, 200)
                 .Field("FocusRingColor", &EventSystem::FocusRingColor)
                 .Field("FocusRingWidth", &EventSystem::FocusRingWidth)
+                .Field("ArrowKeysSelect", &EventSystem::ArrowKeysSelect)
                 .Range(0, 50));
 
 using detail::Deliver;

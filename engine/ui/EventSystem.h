@@ -82,6 +82,10 @@ public:
     float DragThresholdPixels = 10.0F;
     Color FocusRingColor{0.11F, 0.36F, 0.95F, 1.0F};
     float FocusRingWidth = 6.0F;
+    // Whether the arrows move the selection. A level drives its robot with them, and a selection
+    // picked up on the way would put a focus ring on the home button and let Return leave the
+    // level; it turns them off and keeps Tab.
+    bool ArrowKeysSelect = true;
 
     // Handles the samples in order, now.
     void Process(std::span<const PointerSample> samples);

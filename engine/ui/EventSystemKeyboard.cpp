@@ -170,12 +170,16 @@ void EventSystem::KeyDown(const UiKey key, const bool shift) {
         case UiKey::Right:
             if (field != nullptr) {
                 field->MoveCaret(key == UiKey::Left ? -1 : 1);
-            } else {
+            } else if (ArrowKeysSelect) {
                 Navigate(key, shift);
             }
             return;
         case UiKey::Up:
         case UiKey::Down:
+            if (ArrowKeysSelect) {
+                Navigate(key, shift);
+            }
+            return;
         case UiKey::Tab:
             Navigate(key, shift);
             return;

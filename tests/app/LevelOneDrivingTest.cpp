@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/camera/CharacterCamera.h"
 #include "game/player/PlayerController.h"
 #include "tests/app/HeadlessSceneFixture.h"
@@ -46,6 +47,8 @@ TEST_F(LevelOneDriving, TheArrowKeysDriveTheRobotAndTheJetpackLiftsItWhileTheCam
     const glm::vec3 landed = Robot();
     Play(R"({"at": 0.05, "key": "Left", "seconds": 1.5})", 1.6);
     EXPECT_LT(Robot().x, landed.x - 2.0F);
+    EXPECT_EQ(engine::ui::EventSystem::Current().Selected(), nullptr)
+        << "the arrows that drive select nothing, so no ring shows and Return stays in the level";
     StepSeconds(2.0);
     const auto* rig = engine::FindObjectOfType<Pim::CharacterCamera>();
     ASSERT_NE(rig, nullptr);

@@ -95,6 +95,18 @@ TEST_F(KeyboardTest, ArrowsAndTabMoveTheSelectionBetweenWhatAFingerCouldPress) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(KeyboardTest, WithArrowKeysSelectOffOnlyTabSelects) {
+    events.ArrowKeysSelect = false;
+    for (const UiKey key : {UiKey::Right, UiKey::Down, UiKey::Left, UiKey::Up}) {
+        events.KeyDown(key, false);
+        EXPECT_EQ(SelectedName(), "-");
+    }
+    events.KeyDown(UiKey::Tab, false);
+    EXPECT_EQ(SelectedName(), "A");
+    events.KeyDown(UiKey::Right, false);
+    EXPECT_EQ(SelectedName(), "A") << "the arrows leave the selection where it is";
+}
+
 TEST_F(KeyboardTest, TheSelectionHasARingAndReturnOrSpacePressesOnTheRelease) {
     EXPECT_TRUE(Ring().empty()) << "no ring before a key";
     events.KeyDown(UiKey::Tab);
