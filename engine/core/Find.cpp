@@ -82,7 +82,7 @@ std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
 std::vector<GameObject*> FindObjectsInLayerMask(std::uint32_t layerMask) {
     std::vector<GameObject*> found;
     WalkAll(IncludeInactive::No, [&](GameObject& object) {
-        if ((layerMask & (1U << static_cast<unsigned>(object.Layer()))) != 0U) {
+        if (object.InLayerMask(layerMask)) {
             found.push_back(&object);
         }
         return false;

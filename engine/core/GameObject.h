@@ -48,6 +48,10 @@ public:
     // 0..31. A value outside that range is logged as an error and ignored.
     int Layer() const { return layer; }
     void SetLayer(int newLayer);
+    // Whether the object's layer is one of the bits of `layerMask` (bit n is layer n).
+    bool InLayerMask(std::uint32_t layerMask) const {
+        return (layerMask >> static_cast<unsigned>(layer) & 1U) != 0U;
+    }
 
     // The object's own flag, and whether it and every ancestor are active.
     bool ActiveSelf() const { return activeSelf; }

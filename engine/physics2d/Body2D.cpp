@@ -459,8 +459,7 @@ bool Body2D::IsTouchingLayers(std::uint32_t layerMask) const {
         if (collider == nullptr) {
             continue;
         }
-        const int layer = collider->GetGameObject().Layer();
-        if (layer >= 0 && layer < 32 && (layerMask >> static_cast<unsigned>(layer) & 1U) != 0) {
+        if (collider->GetGameObject().InLayerMask(layerMask)) {
             return true;
         }
     }

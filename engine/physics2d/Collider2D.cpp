@@ -279,8 +279,7 @@ bool Collider2D::IsTouchingLayers(std::uint32_t layerMask) const {
         if (other == nullptr || ColliderOf(*other) == nullptr) {
             continue;
         }
-        const int layer = ColliderOf(*other)->GetGameObject().Layer();
-        if (layer >= 0 && layer < 32 && (layerMask >> static_cast<unsigned>(layer) & 1U) != 0) {
+        if (ColliderOf(*other)->GetGameObject().InLayerMask(layerMask)) {
             return true;
         }
     }

@@ -33,8 +33,7 @@ namespace {
 PhysicsWorld2D* current = nullptr;
 
 bool InMask(const Collider2D& collider, std::uint32_t mask) {
-    const int layer = collider.GetGameObject().Layer();
-    return layer >= 0 && layer < 32 && (mask >> static_cast<unsigned>(layer) & 1U) != 0;
+    return collider.GetGameObject().InLayerMask(mask);
 }
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {

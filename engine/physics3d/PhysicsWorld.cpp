@@ -37,8 +37,7 @@ struct QueryFilter {
         if (collider->IsTrigger && triggers == TriggerQuery::Ignore) {
             return false;
         }
-        const int layer = collider->GetGameObject().Layer();
-        return layer >= 0 && layer < 32 && (layerMask & (1U << static_cast<unsigned>(layer))) != 0U;
+        return collider->GetGameObject().InLayerMask(layerMask);
     }
 };
 

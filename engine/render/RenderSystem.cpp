@@ -177,8 +177,7 @@ void RenderSystem::DrawCamera(Camera& camera, DrawCache& cache, const glm::ivec2
     entries.clear();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Renderer* drawn = renderers[i];
-        const int layer = drawn->GetGameObject().Layer();
-        if ((camera.CullingMask & (1U << static_cast<unsigned>(layer))) == 0) {
+        if (!drawn->GetGameObject().InLayerMask(camera.CullingMask)) {
             continue;
         }
         const float depth = glm::dot(drawn->DepthPoint() - eye, forward);

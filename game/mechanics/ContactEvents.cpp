@@ -15,8 +15,7 @@ bool PassesLayerTest(const std::uint32_t mask, const engine::GameObject* object)
     if (object == nullptr) {
         return false;
     }
-    const int layer = object->Layer();
-    return layer >= 0 && layer < 32 && (mask & (1U << static_cast<unsigned>(layer))) != 0U;
+    return object->InLayerMask(mask);
 }
 
 float Collision2DEvent::Impact(const engine::physics2d::ContactPoint2D& contact) {

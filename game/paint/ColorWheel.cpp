@@ -36,7 +36,7 @@ engine::GameObject* ColorWheel::PickSwatch(const engine::Ray& ray) const {
             continue;
         }
         engine::GameObject& object = swatch->GetGameObject();
-        if ((SwatchMask & (1U << static_cast<unsigned>(object.Layer()))) == 0) {
+        if (!object.InLayerMask(SwatchMask)) {
             continue;
         }
         const auto* mesh = object.GetComponent<engine::render::MeshRenderer>();

@@ -37,10 +37,10 @@ void CharacterCollision::OnCollisionEnter2D(const engine::physics2d::Collision2D
     if (other == nullptr) {
         return;
     }
-    const int layer = other->Layer();
-    if ((CollisionLayers & (1U << static_cast<unsigned>(layer))) == 0U) {
+    if (!other->InLayerMask(CollisionLayers)) {
         return;
     }
+    const int layer = other->Layer();
     for (const engine::physics2d::ContactPoint2D& contact : collision.Contacts()) {
         const float impact = ImpactOf(glm::dot(contact.RelativeVelocity, contact.Normal));
         // A firing may destroy an event (an effect that clears the robot): re-read each Ref.

@@ -291,10 +291,9 @@ void UiOverlay::ShowWorldCanvases() {
     for (Canvas* canvas : FindWorldCanvases()) {
         canvas->UpdateLayout();
         const render::Camera* camera = CameraOf(*canvas);
-        const unsigned layer = static_cast<unsigned>(canvas->GetGameObject().Layer());
         // A camera that draws into a picture is not looked through by pointers.
         if (camera == nullptr || !camera->TargetTexture.empty() ||
-            (camera->CullingMask & (1U << layer)) == 0) {
+            !canvas->GetGameObject().InLayerMask(camera->CullingMask)) {
             canvas->ClearWorldView();
             continue;
         }
@@ -308,8 +307,8 @@ void UiOverlay::ShowWorldCanvases() {
 void UiOverlay::DrawInCamera(const render::Camera& camera, render::DrawContext& context) {
     std::vector<Canvas*> canvases = FindWorldCanvases();
     std::erase_if(canvases, [&](const Canvas* canvas) {
-        const unsigned layer = static_cast<unsigned>(canvas->GetGameObject().Layer());
-        return CameraOf(*canvas) != &camera || (camera.CullingMask & (1U << layer)) == 0;
+        return CameraOf(*canvas) != &camera ||
+               !canvas->GetGameObject().InLayerMask(camera.CullingMask);
     });
     if (canvases.empty()) {
         return;
