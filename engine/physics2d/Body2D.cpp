@@ -445,25 +445,12 @@ glm::vec2 Body2D::GetRelativePoint(glm::vec2 localPoint) const {
 }
 
 bool Body2D::IsTouchingLayers(std::uint32_t layerMask) const {
-    if (body == nullptr) {
-        return false;
-    }
-    for (const b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next) {
-        const b2Contact* contact = edge->contact;
-        if (!contact->IsTouching()) {
-            continue;
-        }
-        const b2Fixture* other = contact->GetFixtureA()->GetBody() == body ? contact->GetFixtureB()
-                                                                           : contact->GetFixtureA();
+    return detail::AnyTouchingContact(body, [&](const b2Contact& contact) {
+        const b2Fixture* other = contact.GetFixtureA()->GetBody() == body ? contact.GetFixtureB()
+                                                                          : contact.GetFixtureA();
         const Collider2D* collider = detail::ColliderOf(*other);
-        if (collider == nullptr) {
-            continue;
-        }
-        if (collider->GetGameObject().InLayerMask(layerMask)) {
-            return true;
-        }
-    }
-    return false;
+        return collider != nullptr && collider->GetGameObject().InLayerMask(layerMask);
+    });
 }
 
 }  // namespace engine::physics2d

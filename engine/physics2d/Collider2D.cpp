@@ -64,8 +64,6 @@ PIM_REFLECT(EdgeCollider2D, "engine.physics2d.EdgeCollider2D",
                 .Property("Points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
                 .Tooltip("chain, local units"));
 
-namespace {}  // namespace
-
 Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {
@@ -264,45 +262,20 @@ void Collider2D::SetCollisionLayers(std::uint32_t mask) {
 }
 
 bool Collider2D::IsTouchingLayers(std::uint32_t layerMask) const {
-    const b2Body* owner = OwnerBody();
-    if (owner == nullptr) {
-        return false;
-    }
-    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr; edge = edge->next) {
-        const b2Contact* contact = edge->contact;
-        if (!contact->IsTouching()) {
-            continue;
-        }
-        const b2Fixture* a = contact->GetFixtureA();
-        const b2Fixture* b = contact->GetFixtureB();
-        const b2Fixture* other = ColliderOf(*a) == this ? b : ColliderOf(*b) == this ? a : nullptr;
-        if (other == nullptr || ColliderOf(*other) == nullptr) {
-            continue;
-        }
-        if (ColliderOf(*other)->GetGameObject().InLayerMask(layerMask)) {
-            return true;
-        }
-    }
-    return false;
+    return detail::AnyTouchingContact(OwnerBody(), [&](const b2Contact& contact) {
+        const Collider2D* a = ColliderOf(*contact.GetFixtureA());
+        const Collider2D* b = ColliderOf(*contact.GetFixtureB());
+        const Collider2D* other = a == this ? b : b == this ? a : nullptr;
+        return other != nullptr && other->GetGameObject().InLayerMask(layerMask);
+    });
 }
 
 bool Collider2D::IsTouching(const Collider2D& other) const {
-    const b2Body* owner = OwnerBody();
-    if (owner == nullptr) {
-        return false;
-    }
-    for (const b2ContactEdge* edge = owner->GetContactList(); edge != nullptr; edge = edge->next) {
-        const b2Contact* contact = edge->contact;
-        if (!contact->IsTouching()) {
-            continue;
-        }
-        const Collider2D* a = ColliderOf(*contact->GetFixtureA());
-        const Collider2D* b = ColliderOf(*contact->GetFixtureB());
-        if ((a == this && b == &other) || (a == &other && b == this)) {
-            return true;
-        }
-    }
-    return false;
+    return detail::AnyTouchingContact(OwnerBody(), [&](const b2Contact& contact) {
+        const Collider2D* a = ColliderOf(*contact.GetFixtureA());
+        const Collider2D* b = ColliderOf(*contact.GetFixtureB());
+        return (a == this && b == &other) || (a == &other && b == this);
+    });
 }
 
 bool Collider2D::OverlapPoint(glm::vec2 point) const {

@@ -43,6 +43,20 @@ inline Collider2D* ColliderOf(const b2Fixture& fixture) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
 }
 
+// Whether `test` holds for one of the touching contacts of `body` (none without a body).
+template <class Test>
+bool AnyTouchingContact(const b2Body* body, Test test) {
+    if (body == nullptr) {
+        return false;
+    }
+    for (const b2ContactEdge* edge = body->GetContactList(); edge != nullptr; edge = edge->next) {
+        if (edge->contact->IsTouching() && test(*edge->contact)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // True, after a warning naming `what` and `owner`, when a value is not finite.
 bool Refused(bool finite, const char* what, const Object* owner);
 
