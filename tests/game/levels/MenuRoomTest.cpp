@@ -172,5 +172,30 @@ TEST_F(MenuRoomTest, TheLevelBoardShowsTheCalendarAndTheChildsProgress) {
     EXPECT_TRUE(LoadingScreen::IsSceneCurrentlyLoaded());
 }
 
+// The board's close button sends it back to its shelf and gives the main menu its buttons back.
+TEST_F(MenuRoomTest, TheLevelBoardsCloseButtonPutsItBack) {
+    world3d = std::make_unique<engine::physics3d::PhysicsWorld>(GetEngine());
+    Users::UserData::CreateCurrentUser();
+    LoadMenu();
+    Tap(Entry(0).GetTransform().Find("ProfileImage")->GetGameObject());
+    Tap("MainMenu/LevelsButton");
+    StepSeconds(1.0);
+    auto& machine = *Room("LevelSelect").GetComponent<DisplayableObject>();
+    ASSERT_EQ(machine.CurrentState(), DisplayableObject::State::In);
+    const engine::Transform* close = Room("LevelSelect").GetTransform().Find("Board/CloseButton");
+    ASSERT_NE(close, nullptr);
+    const glm::vec2 at(engine::render::Camera::Main()->WorldToScreenPoint(close->Position()));
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Current();
+    events.Process(engine::ui::PointerSample{0, at, true, false});
+    events.Process(engine::ui::PointerSample{0, at, false, true});
+    StepSeconds(1.0);
+    EXPECT_EQ(machine.CurrentState(), DisplayableObject::State::Out);
+    EXPECT_TRUE(Find("MainMenu/LevelsButton")->ActiveSelf());
+    EXPECT_TRUE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
+    EXPECT_TRUE(Room("Tower").ActiveInHierarchy());
+    EXPECT_FALSE(Room("L01").ActiveInHierarchy());
+    EXPECT_FALSE(LoadingScreen::IsSceneCurrentlyLoaded());
+}
+
 }  // namespace
 }  // namespace Pim::Levels
