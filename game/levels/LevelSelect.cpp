@@ -69,7 +69,9 @@ void LevelSelectButton::OnEnable() {
 }
 
 void LevelSelectButton::ShowCompletion() {
-    if (LevelNr == LevelManager::MaxLevel) {
+    // Without a chosen profile there is nothing to show, and asking for the current one would
+    // make a profile behind the profile menu's back.
+    if (LevelNr == LevelManager::MaxLevel || Users::UserData::CurrentUserId().empty()) {
         return;
     }
     const int owned = TreasureList::GetUnlockCount(LevelNr);

@@ -74,7 +74,8 @@ public:
     // Shows the state's material of the board on the button's mesh renderer.
     void SetState(State state);
     // Lights one indicator per treasure of the level the current profile owns (none for level 25,
-    // whose treasures are the calendar's end). Runs a frame after the button starts or is enabled.
+    // whose treasures are the calendar's end; none while no profile is chosen). Runs a frame after
+    // the button starts or is enabled.
     void ShowCompletion();
 
     void OnPointerClick(const engine::ui::PointerEventData& event) override;
