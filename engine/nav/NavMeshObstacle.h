@@ -13,8 +13,7 @@ namespace engine::nav {
 // radius) is what agents keep out of. Switching it off opens that ground again at once.
 //
 // The box is cut into the mesh when the mesh is built (NavWorld.h), whether the obstacle is on or
-// off then; an obstacle made later, or destroyed, has the mesh built again. Moving an obstacle
-// needs NavWorld::Rebuild().
+// off then; an obstacle made later, moved or destroyed has the mesh built again.
 //
 // Content: "engine.nav.NavMeshObstacle" with "Center", "Size" and "enabled".
 class NavMeshObstacle final : public Component {

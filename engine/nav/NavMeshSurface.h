@@ -18,7 +18,8 @@ namespace engine::nav {
 // table top agents must not walk onto); its tops are no floor, its sides keep agents away.
 //
 // Content: "engine.nav.NavMeshSurface" with "Walkable", "Center", "Size" and "enabled". The
-// geometry is read when the mesh is built (NavWorld.h).
+// geometry is read when the mesh is built, and again after the object moves (NavWorld.h); a
+// changed mesh or field needs NavWorld::Rebuild().
 class NavMeshSurface final : public Component {
 public:
     PIM_REFLECTABLE(NavMeshSurface);

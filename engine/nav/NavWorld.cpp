@@ -93,9 +93,32 @@ NavWorld::Detour& NavWorld::Mesh() {
 }
 
 void NavWorld::EnsureBuilt() {
-    if (dirty && !building) {
+    if (building) {
+        return;
+    }
+    if (!dirty && Transform::PoseChangeCount() != checkedAt) {
+        dirty = GeometryMoved();
+        checkedAt = Transform::PoseChangeCount();
+    }
+    if (dirty) {
         Rebuild();
     }
+}
+
+bool NavWorld::GeometryMoved() const {
+    // Any move of an object or a parent stamps that transform past the count of the last build.
+    const auto moved = [this](const Component& member) {
+        for (const Transform* t = &member.GetTransform(); t != nullptr; t = t->Parent()) {
+            if (t->PoseChangeStamp() > builtAt) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return std::any_of(surfaces.begin(), surfaces.end(),
+                       [&](const NavMeshSurface* s) { return moved(*s); }) ||
+           std::any_of(obstacles.begin(), obstacles.end(),
+                       [&](const NavMeshObstacle* o) { return moved(*o); });
 }
 
 // 1. Gather the surfaces' triangles and the obstacles' boxes; 2. build; 3. set up the queries
@@ -104,6 +127,7 @@ void NavWorld::EnsureBuilt() {
 void NavWorld::Rebuild() {
     building = true;
     dirty = false;
+    builtAt = Transform::PoseChangeCount();
     for (NavMeshAgent* agent : agents) {
         agent->slot = -1;
     }
@@ -136,6 +160,8 @@ void NavWorld::Rebuild() {
     for (NavMeshAgent* agent : agents) {
         Place(*agent, agent->ObjectFoot());
     }
+    // Putting the agents down moved their objects, not the geometry.
+    checkedAt = Transform::PoseChangeCount();
     building = false;
     meshBuilt.Invoke();
 }

@@ -8,7 +8,10 @@
 // surface joined or left or an obstacle appeared or went, at the next query or frame (so a scene
 // built object by object in code is also covered). Triangles that face up, no steeper than
 // AgentMaxSlope, become floor an agent of AgentRadius and AgentHeight fits on; the rest of the
-// geometry only blocks. Geometry is read at the build: moving a surface later needs Rebuild().
+// geometry only blocks. Geometry is read at the build; a surface or obstacle that moves (itself
+// or through a parent: a machine gliding out with its floor) has the mesh built again in the next
+// frame, with the agents put back where their objects stand. Each build costs time in proportion
+// to the cells of the floor, so geometry that moves all the time is better left unmarked.
 // Non-finite vertices and out-of-range indices are skipped with a warning, and an area too large
 // for the cell size is built with coarser cells, with a warning, so hostile content never takes
 // the process's memory.
@@ -23,6 +26,7 @@
 // itself to the engine's systems when made and removes itself when destroyed. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,6 +113,8 @@ private:
     void RemoveAgent(NavMeshAgent& agent);
     // Builds the mesh when a surface or obstacle changed since the last build.
     void EnsureBuilt();
+    // Whether a surface or obstacle moved since the last build.
+    bool GeometryMoved() const;
     // The mesh, built first when due.
     Detour& Mesh();
     // Closes the ground of the obstacles that are on, opens the rest.
@@ -134,6 +140,9 @@ private:
     std::vector<NavMeshObstacle*> obstacles;
     std::vector<NavMeshAgent*> agents;
     bool dirty = true;
+    // Transform::PoseChangeCount() at the last build, and at the last look for moved geometry.
+    std::uint64_t builtAt = 0;
+    std::uint64_t checkedAt = 0;
     bool building = false;
     Event<> meshBuilt;
     Connection sceneLoaded;

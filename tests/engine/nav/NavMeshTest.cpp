@@ -144,6 +144,25 @@ TEST_F(NavMeshBuild, ObstacleStartingOffInSceneTextCanBeSwitchedOn) {
     EXPECT_EQ(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}).Status, PathStatus::Partial);
 }
 
+// A machine that glides out with its floor: the mesh follows the floor once it has moved, and
+// builds nothing more while it stands still.
+TEST_F(NavMeshBuild, FloorMovedWithItsParentIsFollowed) {
+    const auto roots = Load(R"({"name": "Machine", "children": [)" +
+                            Slab("Bench", {0, 0, 0}, {4, 0.2F, 2}) + "]}");
+    int builds = 0;
+    const Connection counting = World().MeshBuilt().Subscribe([&builds] { ++builds; });
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
+
+    roots[0]->GetTransform().SetPosition({10, 3, 0});
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
+    const auto moved = NavMesh::SamplePosition({10, 3, 0}, 0.2F);
+    ASSERT_TRUE(moved.has_value());
+    ExpectNear(*moved, glm::vec3(10, 3, 0), 0.1F);
+    const int afterMove = builds;
+    Step(3);
+    EXPECT_EQ(builds, afterMove);
+}
+
 // Geometry that gives nothing to walk on, or that could not be trusted, is reported and leaves
 // the world working with whatever was usable.
 TEST_F(NavMeshBuild, HostileOrEmptyGeometryIsReportedAndSurvived) {
