@@ -73,6 +73,7 @@ NavMeshSurface::Triangles NavMeshSurface::WorldTriangles() const {
             triangles.Vertices.push_back(Center + corner * Size);
         }
         triangles.Indices.assign(BOX_TRIANGLES.begin(), BOX_TRIANGLES.end());
+        triangles.Box = true;
     }
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
     for (glm::vec3& vertex : triangles.Vertices) {

@@ -15,7 +15,9 @@ namespace engine::nav {
 // scale included, places the geometry.
 //
 // "Walkable" (default true): its upward faces become floor. False makes it block only (a wall, a
-// table top agents must not walk onto); its tops are no floor, its sides keep agents away.
+// machine agents must not walk onto); its tops are no floor, its sides keep agents away, and a
+// blocking box is solid: no floor is found inside it either. (The inside of a closed mesh may
+// still hold floor no agent can reach from outside.)
 //
 // Content: "engine.nav.NavMeshSurface" with "Walkable", "Center", "Size" and "enabled". The
 // geometry is read when the mesh is built, and again after the object moves (NavWorld.h); a
@@ -35,6 +37,8 @@ public:
     struct Triangles {
         std::vector<glm::vec3> Vertices;
         std::vector<int> Indices;
+        // Whether they are the surface's own box (no mesh), which is solid throughout.
+        bool Box = false;
     };
     Triangles WorldTriangles() const;
 

@@ -138,6 +138,14 @@ void NavWorld::Rebuild() {
     for (const NavMeshSurface* surface : surfaces) {
         const NavMeshSurface::Triangles triangles = surface->WorldTriangles();
         input.Add(triangles.Vertices, triangles.Indices, surface->Walkable, dropped);
+        if (triangles.Box && !surface->Walkable && Finite(triangles.Vertices.front()) &&
+            Finite(triangles.Vertices.back())) {
+            Bounds box(triangles.Vertices.front(), glm::vec3(0.0F));
+            for (const glm::vec3& corner : triangles.Vertices) {
+                box.Encapsulate(corner);
+            }
+            input.Solids.push_back(box);
+        }
     }
     if (dropped > 0) {
         Log::Warning("Navigation mesh: skipped " + std::to_string(dropped) +

@@ -194,6 +194,14 @@ BuildResult BuildNavMesh(const BuildInput& input, const NavWorldSettings& settin
         return result;
     }
     solid.reset();
+    // Recast lays out surfaces, not volumes: inside a box its bottom face reads as floor with the
+    // top face far above. A blocking box is solid, so nothing from just below its bottom to just
+    // below its top is floor.
+    for (const Bounds& box : input.Solids) {
+        const float bmin[3] = {box.Min().x, box.Min().y - settings.AgentMaxClimb, box.Min().z};
+        const float bmax[3] = {box.Max().x, box.Max().y - ch, box.Max().z};
+        rcMarkBoxArea(&context, bmin, bmax, RC_NULL_AREA, *open);
+    }
     // Obstacle boxes become their own area, grown by the agent radius so that an agent keeps its
     // distance from a closed box as it does from a wall, and by a climb below, since the floor
     // they stand on lies at their bottom face.

@@ -27,6 +27,8 @@ struct BuildInput {
     std::vector<bool> Walkable;
     // World boxes cut out as obstacle areas.
     std::vector<Bounds> Obstacles;
+    // World boxes of blocking solids: the floor Recast finds inside their hollow shell goes.
+    std::vector<Bounds> Solids;
 
     // Adds the triangles of one surface; non-finite vertices, the triangles that use them and
     // index triples out of range are dropped, and counted in `dropped`.

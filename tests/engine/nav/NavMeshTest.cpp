@@ -62,6 +62,17 @@ TEST_F(NavMeshBuild, PathGoesAroundABlockingWall) {
         << "the wall's top is no floor";
 }
 
+// A blocking box standing on the floor is solid: the nearest floor to its middle lies outside it,
+// not on its bottom face inside its shell.
+TEST_F(NavMeshBuild, BlockingBoxHoldsNoFloorInside) {
+    Load(Slab("Room", {0, 0, 0}, {10, 0.2F, 6}) + "," +
+         R"({"name": "Crate", "transform": {"position": [0, 0.75, 0], "scale": [2, 1.5, 2]},
+             "components": [{"type": "engine.nav.NavMeshSurface", "Walkable": false}]})");
+    const auto nearest = NavMesh::SamplePosition({0, 0.05F, 0});
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_GE(std::max(std::abs(nearest->x), std::abs(nearest->z)), 1.0F);
+}
+
 // Two slabs with a gap between: the far one is found, but no path reaches it.
 TEST_F(NavMeshBuild, IslandCutOffByAGapHasOnlyAPartialPath) {
     Load(Slab("Shore", {0, 0, 0}, {4, 0.2F, 4}) + "," + Slab("Island", {7, 0, 0}, {4, 0.2F, 4}));
