@@ -187,12 +187,23 @@ std::optional<glm::vec3> NavWorld::SamplePosition(const glm::vec3& point, const 
     if (d.query == nullptr || !Finite(point) || !(maxDistance >= 0.0F)) {
         return std::nullopt;
     }
+    glm::vec3 from = point;
     glm::vec3 reach(maxDistance);
     if (!std::isfinite(maxDistance)) {
+        // Detour's squared distances overflow from far enough away: a point very far off is
+        // drawn in along its line to the mesh's middle, which keeps the side it is on.
+        const glm::vec3 middle = (d.low + d.high) * 0.5F;
+        const float radius = glm::distance(d.low, d.high) * 0.5F;
+        const glm::dvec3 away = glm::dvec3(point) - glm::dvec3(middle);
+        const double farOff = glm::length(away);
+        const double drawnIn = static_cast<double>(radius) + detail::FAR_OFF;
+        if (farOff > drawnIn) {
+            from = glm::vec3(glm::dvec3(middle) + away * (drawnIn / farOff));
+        }
         // Far enough to take in the whole mesh from the point.
-        reach = glm::max(glm::abs(point - d.low), glm::abs(point - d.high)) + 1.0F;
+        reach = glm::max(glm::abs(from - d.low), glm::abs(from - d.high)) + 1.0F;
     }
-    const auto nearest = d.Nearest(point, reach);
+    const auto nearest = d.Nearest(from, reach);
     if (!nearest || glm::distance(nearest->Point, point) > maxDistance) {
         return std::nullopt;
     }

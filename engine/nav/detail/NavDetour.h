@@ -27,6 +27,9 @@ inline constexpr int MAX_CORNERS = 256;
 inline constexpr int QUERY_NODES = 4096;
 // An object this far (world units) from where the world last put it was moved by other code.
 inline constexpr float MOVED_BY_OTHERS = 1e-3F;
+// Beyond this many world units off the mesh a point is drawn in before the nearest point is
+// looked for.
+inline constexpr float FAR_OFF = 10'000.0F;
 // Slower than this (world units per second) an agent does not turn to face its way.
 inline constexpr float TURNING_SPEED = 0.05F;
 

@@ -98,6 +98,7 @@ TEST_F(NavMeshBuild, NearestPointIsFoundFromAnyDistanceOrNotAtAll) {
         {"high above, any distance", {2, 100, 0}, ANY_DISTANCE, glm::vec3(2, 0, 0)},
         {"far to the side, any distance", {1000, 0, 0}, ANY_DISTANCE, glm::vec3(edge, 0, 0)},
         {"far below and aside", {-500, -300, 0}, ANY_DISTANCE, glm::vec3(-edge, 0, 0)},
+        {"as far as a float goes", {3e38F, 0, 0}, ANY_DISTANCE, glm::vec3(edge, 0, 0)},
         {"far to the side, limited", {1000, 0, 0}, 100.0F, std::nullopt},
         {"out of reach", {edge + 1.0F, 0, 0}, 0.7F, std::nullopt},
         {"in reach", {edge + 1.0F, 0, 0}, 1.3F, glm::vec3(edge, 0, 0)},
