@@ -1,5 +1,8 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -39,7 +42,15 @@ void NavMeshAgent::OnDisable() {
 }
 
 glm::vec3 NavMeshAgent::ObjectFoot() const {
-    return GetTransform().Position() - glm::vec3(0.0F, BaseOffset, 0.0F);
+    return GetTransform().Position() - glm::vec3(0.0F, Offset(), 0.0F);
+}
+
+float NavMeshAgent::Offset() const {
+    return std::isfinite(BaseOffset) ? BaseOffset : 0.0F;
+}
+
+float NavMeshAgent::TurnRate() const {
+    return std::isfinite(AngularSpeed) ? std::max(AngularSpeed, 0.0F) : 0.0F;
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {

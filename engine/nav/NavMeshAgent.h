@@ -79,6 +79,10 @@ private:
 
     // The object's position less the base offset: where the agent stands.
     glm::vec3 ObjectFoot() const;
+    // BaseOffset and AngularSpeed as far as they can be used: 0 for a value that is not finite,
+    // and no negative turn rate (it would turn the object away from its way).
+    float Offset() const;
+    float TurnRate() const;
 
     class NavWorld* world = nullptr;
     // The agent's slot among the world's walking agents, or -1 while off the mesh.

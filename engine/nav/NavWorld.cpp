@@ -269,12 +269,12 @@ void NavWorld::Update(const double deltaSeconds) {
         const dtCrowdAgent* walker = d.crowd->getAgent(agent->slot);
         const glm::vec3 foot(walker->npos[0], walker->npos[1], walker->npos[2]);
         Transform& transform = agent->GetTransform();
-        transform.SetPosition(foot + glm::vec3(0.0F, agent->BaseOffset, 0.0F));
+        transform.SetPosition(foot + glm::vec3(0.0F, agent->Offset(), 0.0F));
         agent->placedAt = foot;
         const glm::vec3 heading(walker->vel[0], 0.0F, walker->vel[2]);
         if (agent->UpdateRotation && glm::length(heading) > detail::TURNING_SPEED) {
             transform.SetRotation(math::RotateTowards(
-                transform.Rotation(), math::LookRotation(heading), agent->AngularSpeed * dt));
+                transform.Rotation(), math::LookRotation(heading), agent->TurnRate() * dt));
         }
         if (agent->hasPath && agent->StoppingDistance > 0.0F &&
             walker->targetState == DT_CROWDAGENT_TARGET_VALID &&
@@ -382,7 +382,7 @@ bool NavWorld::Place(NavMeshAgent& agent, const glm::vec3& foot) {
     }
     agent.slot = slot;
     agent.placedAt = nearest->Point;
-    agent.GetTransform().SetPosition(nearest->Point + glm::vec3(0.0F, agent.BaseOffset, 0.0F));
+    agent.GetTransform().SetPosition(nearest->Point + glm::vec3(0.0F, agent.Offset(), 0.0F));
     if (agent.hasPath && !Plan(agent, agent.destination)) {
         agent.hasPath = false;
     }

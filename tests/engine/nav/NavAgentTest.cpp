@@ -1,6 +1,7 @@
 // Agents on a small floor, told as stories of fixed frames: walking to a destination and
 // arriving, stopping short, braking on a reset, warping, standing off the mesh, a door closing in
 // front of a walker, and a frozen clock.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,44 @@ TEST_F(NavAgent, AgentFromSceneTextStandsOnTheFloor) {
     Step();
     EXPECT_TRUE(robot->IsOnNavMesh());
     ExpectNear(robot->GetTransform().Position(), glm::vec3(0, 0.25F, 1), 0.1F);
+}
+
+// Fields out of range in scene text leave an agent that still stands on the floor and behaves:
+// no negative speed, no turning away, no radius beyond the floor's, no position off to infinity.
+TEST_F(NavAgent, OddFieldsFromSceneTextAreKeptInBounds) {
+    struct Row {
+        const char* name;
+        const char* fields;
+        bool walks;  // two seconds towards x = 3 from x = -3 at 2 a second
+        bool turns;  // to face its way, +x
+    };
+    const std::vector<Row> rows = {
+        {"negative speed stands still", R"("Speed": -2)", false, false},
+        {"negative acceleration never starts", R"("Acceleration": -5)", false, false},
+        {"a radius too large walks as the floor's", R"("Radius": 100)", true, true},
+        {"a turn rate below zero does not turn", R"("AngularSpeed": -90)", true, false},
+        {"an offset beyond a float stands on the floor", R"("BaseOffset": 1e39)", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto roots = Load(R"({"name": "Odd", "transform": {"position": [-3, 0, 1]},
+            "components": [{"type": "engine.nav.NavMeshAgent", "Speed": 2, )" +
+                                std::string(row.fields) + "}]}");
+        auto* odd = roots[0]->GetComponent<NavMeshAgent>();
+        ASSERT_TRUE(odd->SetDestination({3, 0, 1}));
+        StepSeconds(2.0);
+        const glm::vec3 at = odd->GetTransform().Position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_NEAR(at.y, 0.0F, 0.1F);
+        if (row.walks) {
+            EXPECT_GT(at.x, 0.0F);
+        } else {
+            EXPECT_NEAR(at.x, -3.0F, 0.1F);
+        }
+        const float ahead = glm::dot(odd->GetTransform().Forward(), glm::vec3(1, 0, 0));
+        EXPECT_NEAR(ahead, row.turns ? 1.0F : 0.0F, 0.1F);
+        DestroyImmediate(*roots[0]);
+    }
 }
 
 }  // namespace
