@@ -1,6 +1,7 @@
 // Agents on a small floor, told as stories of fixed frames: walking to a destination and
 // arriving, stopping short, braking on a reset, warping, standing off the mesh, a door closing in
 // front of a walker, and a frozen clock.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -192,6 +193,26 @@ TEST_F(NavAgent, AgentFromSceneTextStandsOnTheFloor) {
     Step();
     EXPECT_TRUE(robot->IsOnNavMesh());
     ExpectNear(robot->GetTransform().Position(), glm::vec3(0, 0.25F, 1), 0.1F);
+}
+
+// Two walkers meeting head-on give way to each other and both arrive.
+TEST_F(NavAgent, WalkersMeetingHeadOnPassEachOther) {
+    GameObject& other = GameObject::Create("Other");
+    other.GetTransform().SetPosition({5, 0, 0});
+    auto& oncoming = other.AddComponent<NavMeshAgent>();
+    oncoming.Speed = 2.0F;
+    oncoming.Acceleration = 20.0F;
+    Step();
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    ASSERT_TRUE(oncoming.SetDestination({-5, 0, 0}));
+    float closest = 100.0F;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        Step();
+        closest = std::min(closest, glm::distance(Position(), oncoming.GetTransform().Position()));
+    }
+    EXPECT_GT(closest, agent->Radius + oncoming.Radius - 0.1F) << "they never walk into each other";
+    ExpectNear(Position(), glm::vec3(5, 0, 0), 0.2F);
+    ExpectNear(oncoming.GetTransform().Position(), glm::vec3(-5, 0, 0), 0.2F);
 }
 
 // Fields out of range in scene text leave an agent that still stands on the floor and behaves:
