@@ -13,7 +13,8 @@ namespace engine::nav {
 // radius) is what agents keep out of. Switching it off opens that ground again at once.
 //
 // The box is cut into the mesh when the mesh is built (NavWorld.h), whether the obstacle is on or
-// off then; an obstacle made later, moved or destroyed has the mesh built again.
+// off then; an obstacle made later or destroyed has the mesh built again, and so has one that
+// moved, once it has come to rest.
 //
 // Content: "engine.nav.NavMeshObstacle" with "Center", "Size" and "enabled".
 class NavMeshObstacle final : public Component {

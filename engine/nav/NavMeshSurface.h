@@ -20,8 +20,8 @@ namespace engine::nav {
 // still hold floor no agent can reach from outside.)
 //
 // Content: "engine.nav.NavMeshSurface" with "Walkable", "Center", "Size" and "enabled". The
-// geometry is read when the mesh is built, and again after the object moves (NavWorld.h); a
-// changed mesh or field needs NavWorld::Rebuild().
+// geometry is read when the mesh is built, and again once the object has moved and come to rest
+// (NavWorld.h); a changed mesh or field needs NavWorld::Rebuild().
 class NavMeshSurface final : public Component {
 public:
     PIM_REFLECTABLE(NavMeshSurface);

@@ -93,23 +93,30 @@ NavWorld::Detour& NavWorld::Mesh() {
 }
 
 void NavWorld::EnsureBuilt() {
-    if (building) {
-        return;
-    }
-    if (!dirty && Transform::PoseChangeCount() != checkedAt) {
-        dirty = GeometryMoved();
-        checkedAt = Transform::PoseChangeCount();
-    }
-    if (dirty) {
+    if (dirty && !building) {
         Rebuild();
     }
 }
 
-bool NavWorld::GeometryMoved() const {
-    // Any move of an object or a parent stamps that transform past the count of the last build.
-    const auto moved = [this](const Component& member) {
+// A build costs milliseconds, so geometry in motion (a machine gliding out with its floor) is
+// built once, in the first frame in which it no longer moves, not in every frame of the motion.
+void NavWorld::NoteMoves() {
+    const std::uint64_t count = Transform::PoseChangeCount();
+    const bool moved = count != checkedAt && GeometryMovedSince(checkedAt);
+    checkedAt = count;
+    if (moved) {
+        settling = true;
+    } else if (settling) {
+        settling = false;
+        dirty = true;
+    }
+}
+
+bool NavWorld::GeometryMovedSince(const std::uint64_t stamp) const {
+    // Any move of an object or a parent stamps that transform past the count at the last look.
+    const auto moved = [stamp](const Component& member) {
         for (const Transform* t = &member.GetTransform(); t != nullptr; t = t->Parent()) {
-            if (t->PoseChangeStamp() > builtAt) {
+            if (t->PoseChangeStamp() > stamp) {
                 return true;
             }
         }
@@ -127,7 +134,9 @@ bool NavWorld::GeometryMoved() const {
 void NavWorld::Rebuild() {
     building = true;
     dirty = false;
-    builtAt = Transform::PoseChangeCount();
+    // The build reads the geometry where it is now: only later moves call for another.
+    checkedAt = Transform::PoseChangeCount();
+    settling = false;
     for (NavMeshAgent* agent : agents) {
         agent->slot = -1;
     }
@@ -168,8 +177,6 @@ void NavWorld::Rebuild() {
     for (NavMeshAgent* agent : agents) {
         Place(*agent, agent->ObjectFoot());
     }
-    // Putting the agents down moved their objects, not the geometry.
-    checkedAt = Transform::PoseChangeCount();
     building = false;
     meshBuilt.Invoke();
 }
@@ -238,6 +245,7 @@ NavPath NavWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void NavWorld::Update(const double deltaSeconds) {
+    NoteMoves();
     Detour& d = Mesh();
     if (d.crowd == nullptr) {
         return;

@@ -9,9 +9,10 @@
 // built object by object in code is also covered). Triangles that face up, no steeper than
 // AgentMaxSlope, become floor an agent of AgentRadius and AgentHeight fits on; the rest of the
 // geometry only blocks. Geometry is read at the build; a surface or obstacle that moves (itself
-// or through a parent: a machine gliding out with its floor) has the mesh built again in the next
-// frame, with the agents put back where their objects stand. Each build costs time in proportion
-// to the cells of the floor, so geometry that moves all the time is better left unmarked.
+// or through a parent: a machine gliding out with its floor) has the mesh built again in the first
+// frame in which it no longer moves, with the agents put back where their objects stand; until
+// then the mesh stays where the geometry was. Each build costs time in proportion to the cells of
+// the floor (milliseconds for a room), so geometry that never rests is better left unmarked.
 // Non-finite vertices and out-of-range indices are skipped with a warning, and an area too large
 // for the cell size is built with coarser cells, with a warning, so hostile content never takes
 // the process's memory.
@@ -113,8 +114,10 @@ private:
     void RemoveAgent(NavMeshAgent& agent);
     // Builds the mesh when a surface or obstacle changed since the last build.
     void EnsureBuilt();
-    // Whether a surface or obstacle moved since the last build.
-    bool GeometryMoved() const;
+    // Once a frame: marks the mesh due when marked geometry moved and has come to rest.
+    void NoteMoves();
+    // Whether a surface or obstacle moved after Transform::PoseChangeCount() read `stamp`.
+    bool GeometryMovedSince(std::uint64_t stamp) const;
     // The mesh, built first when due.
     Detour& Mesh();
     // Closes the ground of the obstacles that are on, opens the rest.
@@ -140,9 +143,10 @@ private:
     std::vector<NavMeshObstacle*> obstacles;
     std::vector<NavMeshAgent*> agents;
     bool dirty = true;
-    // Transform::PoseChangeCount() at the last build, and at the last look for moved geometry.
-    std::uint64_t builtAt = 0;
+    // Transform::PoseChangeCount() at the last look for moved geometry, and whether geometry was
+    // moving then.
     std::uint64_t checkedAt = 0;
+    bool settling = false;
     bool building = false;
     Event<> meshBuilt;
     Connection sceneLoaded;

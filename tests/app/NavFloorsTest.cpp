@@ -52,6 +52,7 @@ TEST_F(MenuRoomFloors, TheShelfIsWalkableBetweenTheMachinesAndTheBenchOnItsOwn) 
     engine::GameObject* workshop = engine::FindByName("Workshop");
     ASSERT_NE(workshop, nullptr);
     workshop->GetTransform().SetPosition({4, 1.9F, 1});
+    StepSeconds(0.05);
     const auto moved = NavMesh::SamplePosition({4, 1.8F, 1}, 0.2F);
     ASSERT_TRUE(moved.has_value());
     EXPECT_NEAR(moved->y, 1.745F, 0.05F);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -156,23 +157,33 @@ TEST_F(NavMeshBuild, ObstacleStartingOffInSceneTextCanBeSwitchedOn) {
     EXPECT_EQ(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}).Status, PathStatus::Partial);
 }
 
-// A machine that glides out with its floor: the mesh follows the floor once it has moved, and
-// builds nothing more while it stands still.
-TEST_F(NavMeshBuild, FloorMovedWithItsParentIsFollowed) {
+// A machine that glides out with its floor: while it moves the mesh stays where the floor was;
+// the first frame it stands still the mesh follows it, with one build for the whole glide.
+TEST_F(NavMeshBuild, FloorMovedWithItsParentIsFollowedOnceAtRest) {
     const auto roots = Load(R"({"name": "Machine", "children": [)" +
                             Slab("Bench", {0, 0, 0}, {4, 0.2F, 2}) + "]}");
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
     int builds = 0;
     const Connection counting = World().MeshBuilt().Subscribe([&builds] { ++builds; });
-    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
+    Step(2);
+    EXPECT_EQ(builds, 0) << "what was built stands";
 
-    roots[0]->GetTransform().SetPosition({10, 3, 0});
+    Transform& machine = roots[0]->GetTransform();
+    for (int frame = 1; frame <= 10; ++frame) {
+        machine.SetPosition({static_cast<float>(frame), 0.3F * static_cast<float>(frame), 0});
+        Step();
+    }
+    EXPECT_EQ(builds, 0) << "nothing built while it glides";
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
+
+    Step();
+    EXPECT_EQ(builds, 1);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 0.2F).has_value());
     const auto moved = NavMesh::SamplePosition({10, 3, 0}, 0.2F);
     ASSERT_TRUE(moved.has_value());
     ExpectNear(*moved, glm::vec3(10, 3, 0), 0.1F);
-    const int afterMove = builds;
     Step(3);
-    EXPECT_EQ(builds, afterMove);
+    EXPECT_EQ(builds, 1);
 }
 
 // Geometry that gives nothing to walk on, or that could not be trusted, is reported and leaves
