@@ -45,6 +45,13 @@ glm::vec3 NavMeshAgent::ObjectFoot() const {
     return GetTransform().Position() - glm::vec3(0.0F, Offset(), 0.0F);
 }
 
+void NavMeshAgent::WarnOffMesh() {
+    if (!warnedOffMesh) {
+        warnedOffMesh = true;
+        Log::Warning("SetDestination needs an agent that is on a navigation mesh", this);
+    }
+}
+
 float NavMeshAgent::Offset() const {
     return std::isfinite(BaseOffset) ? BaseOffset : 0.0F;
 }
@@ -55,7 +62,7 @@ float NavMeshAgent::TurnRate() const {
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (world == nullptr) {
-        Log::Warning("SetDestination needs an agent that is on a navigation mesh", this);
+        WarnOffMesh();
         return false;
     }
     return world->SetDestination(*this, target);

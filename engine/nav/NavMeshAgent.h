@@ -14,9 +14,10 @@ namespace engine::nav {
 //
 // Enabling the agent puts it on the mesh point under (or nearest within a short reach of) its
 // object's position and moves the object there; when there is none, the agent is off the mesh
-// (IsOnNavMesh false), does not move, and refuses destinations with a warning. Disabling takes it
-// off and forgets its path. Code that moves the object itself while the agent is on (an animation,
-// a drag) puts the agent where the object now is, as Warp would; the destination is kept.
+// (IsOnNavMesh false), does not move, and refuses destinations, with a warning the first time.
+// Disabling takes it off and forgets its path. Code that moves the object itself while the agent is
+// on (an animation, a drag) puts the agent where the object now is, as Warp would; the destination
+// is kept.
 //
 // The object stands BaseOffset above the mesh surface. With UpdateRotation the agent turns the
 // object about world up to face where it walks, by at most AngularSpeed degrees per second;
@@ -83,6 +84,8 @@ private:
     // and no negative turn rate (it would turn the object away from its way).
     float Offset() const;
     float TurnRate() const;
+    // Says once, until the agent is on the mesh again, that it cannot take a destination.
+    void WarnOffMesh();
 
     class NavWorld* world = nullptr;
     // The agent's slot among the world's walking agents, or -1 while off the mesh.
@@ -91,6 +94,7 @@ private:
     glm::vec3 destination{0.0F};
     // Where the world last put the object, to notice when other code moves it.
     glm::vec3 placedAt{0.0F};
+    bool warnedOffMesh = false;
 };
 
 }  // namespace engine::nav

@@ -389,6 +389,7 @@ bool NavWorld::Place(NavMeshAgent& agent, const glm::vec3& foot) {
         return false;
     }
     agent.slot = slot;
+    agent.warnedOffMesh = false;
     agent.placedAt = nearest->Point;
     agent.GetTransform().SetPosition(nearest->Point + glm::vec3(0.0F, agent.Offset(), 0.0F));
     if (agent.hasPath && !Plan(agent, agent.destination)) {
@@ -433,7 +434,7 @@ bool NavWorld::Plan(NavMeshAgent& agent, const glm::vec3& target) {
 bool NavWorld::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     EnsureBuilt();
     if (agent.slot < 0) {
-        Log::Warning("SetDestination needs an agent that is on a navigation mesh", &agent);
+        agent.WarnOffMesh();
         return false;
     }
     if (Plan(agent, target)) {

@@ -125,6 +125,7 @@ TEST_F(NavAgent, OffTheMeshItRefusesUntilPutBackOn) {
     Step();
     EXPECT_FALSE(agent->IsOnNavMesh());
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_FALSE(agent->SetDestination({1, 0, 0})) << "asked every frame, as a follower does";
     EXPECT_EQ(WarningCount(), 1U);
     StepSeconds(0.5);
     ExpectNear(Position(), glm::vec3(30, 5, 0), 1e-4F);
@@ -133,6 +134,13 @@ TEST_F(NavAgent, OffTheMeshItRefusesUntilPutBackOn) {
     Step();
     EXPECT_TRUE(agent->IsOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({2, 0, 0}));
+
+    // Off again later: it says so again, once.
+    agent->GetTransform().SetPosition({30, 5, 0});
+    Step();
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_EQ(WarningCount(), 2U);
 }
 
 TEST_F(NavAgent, UnreachableDestinationIsRefusedWithNoPath) {
