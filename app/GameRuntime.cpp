@@ -21,6 +21,7 @@
 #include "engine/core/ServiceSlot.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyTiltFeed.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
@@ -125,6 +126,20 @@ std::unique_ptr<engine::text::Strings> StringsOf(const engine::AssetCatalogue& c
     return strings;
 }
 
+// The characters that walk the menu room are small: the shelf they walk is 1.4 units deep and
+// the machines on it under a unit high, so the floor is found in cells of 4 cm for walkers 10 cm
+// across and 40 cm tall.
+engine::nav::NavWorldSettings NavSettings() {
+    engine::nav::NavWorldSettings settings;
+    settings.CellSize = 0.04F;
+    settings.CellHeight = 0.02F;
+    settings.AgentRadius = 0.1F;
+    settings.AgentHeight = 0.4F;
+    settings.AgentMaxClimb = 0.08F;
+    settings.QueryReach = 1.0F;
+    return settings;
+}
+
 }  // namespace
 
 // Declared in the order they are made. The services come first and the installs of every
@@ -149,6 +164,7 @@ struct GameRuntime::Parts {
     std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
     std::unique_ptr<engine::physics3d::PhysicsWorld> physics3d;
+    std::unique_ptr<engine::nav::NavWorld> nav;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
 
@@ -193,6 +209,7 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
     audio->AttachTo(*engine);
     InstallServices();
     physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(*engine);
+    nav = std::make_unique<engine::nav::NavWorld>(*engine, NavSettings());
 
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = root;
@@ -270,6 +287,7 @@ GameRuntime::~GameRuntime() {
     Parts& p = *parts;
     p.overlay.reset();
     p.render.reset();
+    p.nav.reset();
     p.physics3d.reset();
     p.uiInput.reset();
     if (p.audio) {

@@ -13,6 +13,11 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(tinyobjloader CONFIG REQUIRED)
 # 3D collision queries (Debian's CMake config of Bullet is broken; its pkg-config file works).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Navigation meshes and their walkers (Debian ships neither CMake nor pkg-config files for them).
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 # A loopback HTTP server for the collector tool and the tests that stand in for the collector.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

@@ -58,8 +58,8 @@ TEST_F(FrameTest, OneFrameRunsItsPhasesInOrder) {
     Step();  // frame 2: one physics step
     EXPECT_EQ(story.Take(),
               (Lines{"FixedUpdate A", "PhysicsStep", "Routine fixed", "ProcessInput", "Update A",
-                     "Routine frame", "LateUpdate A", "Draw", "Routine end", "Disable X",
-                     "Destroy X", "Build level", "Loaded level", "FrameEnded"}));
+                     "Routine frame", "SystemUpdate", "LateUpdate A", "Draw", "Routine end",
+                     "Disable X", "Destroy X", "Build level", "Loaded level", "FrameEnded"}));
     GetEngine().RemoveSystem(system);
 }
 

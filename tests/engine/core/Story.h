@@ -93,6 +93,7 @@ public:
     explicit StorySystem(Story& story) : story(story) {}
     void PhysicsStep(double /*stepSeconds*/) override { story.Add("PhysicsStep"); }
     void ProcessInput() override { story.Add("ProcessInput"); }
+    void Update(double /*deltaSeconds*/) override { story.Add("SystemUpdate"); }
     void Draw() override { story.Add("Draw"); }
 
 private:

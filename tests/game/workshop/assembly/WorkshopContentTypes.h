@@ -1,7 +1,9 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
-// colliders and the pointer that reaches them), for tests that load the game's menu scene.
+// colliders and the pointer that reaches them, the floors characters walk), for tests that load
+// the game's menu scene.
 
+#include "engine/nav/NavTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -19,6 +21,7 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterWorkshopTypes(types);
     RegisterPaintTypes(types);
     RegisterAssemblyTypes(types);
+    engine::nav::RegisterNavTypes(types);
 }
 
 }  // namespace Pim::Testing
