@@ -109,6 +109,18 @@ void RectTransform::Sync() {
     }
 }
 
+void RectTransform::SyncTree() {
+    Sync();
+    // Children are listed after their parents, which are written by then: each one needs only
+    // its own write, not a walk up the chain.
+    for (RectTransform* rect :
+         GetGameObject().GetComponentsInChildren<RectTransform>(IncludeInactive::Yes)) {
+        if (rect != this) {
+            rect->ApplyToTransform();
+        }
+    }
+}
+
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
     Sync();
     const UiRect rect = Rect();

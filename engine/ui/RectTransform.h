@@ -61,6 +61,9 @@ public:
 
     // Brings the Transforms of this object and of its RectTransform ancestors up to date.
     void Sync();
+    // Sync, then the same for every RectTransform below this object (inactive ones included),
+    // each written once, parents before their children.
+    void SyncTree();
 
     // Sets both anchors and the pivot to one point (e.g. (1, 0): the lower-right corner).
     void SetAnchorsAndPivot(const glm::vec2& point);
