@@ -80,8 +80,14 @@ public:
 private:
     // The pivot point in the parent's local units (see the class comment).
     glm::vec2 LocalPivotPoint() const;
+    // The same, and the rectangle, within a parent whose rectangle is `parentRect`.
+    glm::vec2 PivotPointWithin(const UiRect& parentRect) const;
+    UiRect RectWithin(const UiRect& parentRect) const;
     // Writes the Transform from the rectangle, taking in an outside change of the local position.
     void ApplyToTransform();
+    // ApplyToTransform's write for a rectangle that is no root canvas: its local position from
+    // the parent's rectangle (none: no RectTransform above it).
+    void WriteLocalPosition(const std::optional<UiRect>& parentRect);
 
     std::optional<glm::vec2> lastWritten;
 };
