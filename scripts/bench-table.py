@@ -94,6 +94,41 @@ ROWS = [
     ("game_input", "GetInputPixelTenTouches", "PlainTouchLoop",
      "`PlayerInput::GetInputPixel` with ten touches", "a plain loop over the touches", "≤ 2×",
      ""),
+    ("game_levels", "LevelFrame/1", "Box2DLevelStep/1",
+     "A frame of level 1 headless, all components and physics, no drawing",
+     "Box2D stepping a copy of the level's bodies, fixtures and joints", "≤ 1.5×", ""),
+    ("game_levels", "LevelFrame/2", "Box2DLevelStep/2",
+     "A frame of level 2 headless, all components and physics, no drawing",
+     "Box2D stepping a copy of the level's bodies, fixtures and joints", "≤ 1.5×", ""),
+    ("game_levels", "LevelFrame/3", "Box2DLevelStep/3",
+     "A frame of level 3 headless, all components and physics, no drawing",
+     "Box2D stepping a copy of the level's bodies, fixtures and joints", "≤ 1.5×", ""),
+    ("game_levels", "LevelFrame/4", "Box2DLevelStep/4",
+     "A frame of level 4 headless, all components and physics, no drawing",
+     "Box2D stepping a copy of the level's bodies, fixtures and joints", "≤ 1.5×", ""),
+    ("game_levels", "LevelFrame/5", "Box2DLevelStep/5",
+     "A frame of level 5 headless, all components and physics, no drawing",
+     "Box2D stepping a copy of the level's bodies, fixtures and joints", "≤ 1.5×", ""),
+    ("game_levels", "LevelTenth/1", "Box2DLevelTenth/1",
+     "0.1 s of game time of level 1 played headless (6 frames, 5 physics steps)",
+     "Box2D's 5 steps of the same copy", "≥ 300× real time",
+     " ({level1_realtime}× real time)"),
+    ("game_levels", "LevelTenth/2", "Box2DLevelTenth/2",
+     "0.1 s of game time of level 2 played headless (6 frames, 5 physics steps)",
+     "Box2D's 5 steps of the same copy", "≥ 300× real time",
+     " ({level2_realtime}× real time)"),
+    ("game_levels", "LevelTenth/3", "Box2DLevelTenth/3",
+     "0.1 s of game time of level 3 played headless (6 frames, 5 physics steps)",
+     "Box2D's 5 steps of the same copy", "≥ 300× real time",
+     " ({level3_realtime}× real time)"),
+    ("game_levels", "LevelTenth/4", "Box2DLevelTenth/4",
+     "0.1 s of game time of level 4 played headless (6 frames, 5 physics steps)",
+     "Box2D's 5 steps of the same copy", "≥ 300× real time",
+     " ({level4_realtime}× real time)"),
+    ("game_levels", "LevelTenth/5", "Box2DLevelTenth/5",
+     "0.1 s of game time of level 5 played headless (6 frames, 5 physics steps)",
+     "Box2D's 5 steps of the same copy", "≥ 300× real time",
+     " ({level5_realtime}× real time)"),
     ("game_users", "SaveAllUsers/1", "DirectWrites/1",
      "`UserData::SaveAllUsers` with five profiles, one changed",
      "writing the same five JSON texts and the list to the store", "≤ 1.3×", ""),
@@ -110,6 +145,11 @@ EXTRAS = {
     "render_models_ms": ("engine_render", r"^frame of 30 models: ([0-9.]+) ms"),
     "menu_frame_ms": ("app", r"^frame of scene '[^']*': ([0-9.]+) ms"),
     "menu_2cores_ms": ("app-2cores", r"^frame of scene '[^']*': ([0-9.]+) ms"),
+    "level1_realtime": ("game_levels", r"^LevelTenth/1: ([0-9.]+) s of game time per wall second"),
+    "level2_realtime": ("game_levels", r"^LevelTenth/2: ([0-9.]+) s of game time per wall second"),
+    "level3_realtime": ("game_levels", r"^LevelTenth/3: ([0-9.]+) s of game time per wall second"),
+    "level4_realtime": ("game_levels", r"^LevelTenth/4: ([0-9.]+) s of game time per wall second"),
+    "level5_realtime": ("game_levels", r"^LevelTenth/5: ([0-9.]+) s of game time per wall second"),
 }
 
 # Runs of a program under other conditions, by the name rows give them: the program's area, the
@@ -186,7 +226,8 @@ def table(outputs, cpu, rounds):
     for name, (area, pattern) in EXTRAS.items():
         match = re.search(pattern, outputs.get(area, ""), re.MULTILINE)
         if match:
-            values[name] = f"{float(match[1]):.{1 if 'over' in name else 2}f}"
+            decimals = 0 if name.endswith("_realtime") else 1 if "over" in name else 2
+            values[name] = f"{float(match[1]):.{decimals}f}"
     lines = [
         "| Benchmark | Baseline | Target | Measured (median ratio) | Spread: middle half of the "
         "rounds |",

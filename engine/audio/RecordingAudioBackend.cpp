@@ -26,36 +26,30 @@ RecordedVoice* RecordingAudioBackend::Live(VoiceId voice) {
     return found == voices.end() ? nullptr : &found->second;
 }
 
-void RecordingAudioBackend::Note(AudioAction action, VoiceId voice, float value) {
-    const RecordedVoice* live = Live(voice);
-    AudioRecord record{action, voice, {}, 0, value, 1.0F, 0.0F, std::nullopt};
-    if (live != nullptr) {
-        record.Group = live->Group;
-        record.Variation = live->Variation;
-        record.Pitch = live->Pitch;
-        record.Position = live->Position;
-    }
-    records.push_back(std::move(record));
+void RecordingAudioBackend::Note(AudioAction action, VoiceId voice, const RecordedVoice& live,
+                                 float value) {
+    records.push_back(
+        {action, voice, live.Group, live.Variation, value, live.Pitch, 0.0F, live.Position});
 }
 
 void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (RecordedVoice* live = Live(voice)) {
         live->Volume = volume;
-        Note(AudioAction::Volume, voice, volume);
+        Note(AudioAction::Volume, voice, *live, volume);
     }
 }
 
 void RecordingAudioBackend::SetPitch(VoiceId voice, float pitch) {
     if (RecordedVoice* live = Live(voice)) {
         live->Pitch = pitch;
-        Note(AudioAction::Pitch, voice, pitch);
+        Note(AudioAction::Pitch, voice, *live, pitch);
     }
 }
 
 void RecordingAudioBackend::SetPan(VoiceId voice, float pan) {
     if (RecordedVoice* live = Live(voice)) {
         live->Pan = pan;
-        Note(AudioAction::Pan, voice, pan);
+        Note(AudioAction::Pan, voice, *live, pan);
     }
 }
 
@@ -67,15 +61,15 @@ void RecordingAudioBackend::SetPosition(VoiceId voice, const glm::vec3& position
 }
 
 void RecordingAudioBackend::Stop(VoiceId voice) {
-    if (Live(voice) != nullptr) {
-        Note(AudioAction::Stop, voice, 0.0F);
+    if (const RecordedVoice* live = Live(voice)) {
+        Note(AudioAction::Stop, voice, *live, 0.0F);
         voices.erase(voice);
     }
 }
 
 void RecordingAudioBackend::FadeOut(VoiceId voice, float seconds) {
     if (RecordedVoice* live = Live(voice)) {
-        Note(AudioAction::FadeOut, voice, seconds);
+        Note(AudioAction::FadeOut, voice, *live, seconds);
         live->Fading = true;
         live->SecondsLeft = std::min(live->SecondsLeft, static_cast<double>(seconds));
     }

@@ -2,6 +2,7 @@
 // An audio back end that plays nothing and writes down every request, for tests and headless
 // runs. Voices last VoiceSeconds after their delay (or the fade length after a fade), then end
 // by themselves; a test can also end one at once with Finish.
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ public:
     // Ends `voice` as if its sound ran out; the next Advance reports it.
     void Finish(VoiceId voice);
 
-    const std::vector<AudioRecord>& Records() const { return records; }
+    const std::deque<AudioRecord>& Records() const { return records; }
     // The records of one action, in order.
     std::vector<AudioRecord> RecordsOf(AudioAction action) const;
     void ClearRecords() { records.clear(); }
@@ -67,9 +68,11 @@ public:
 
 private:
     RecordedVoice* Live(VoiceId voice);
-    void Note(AudioAction action, VoiceId voice, float value);
+    void Note(AudioAction action, VoiceId voice, const RecordedVoice& live, float value);
 
-    std::vector<AudioRecord> records;
+    // A deque: a long headless run writes down tens of thousands of requests, and a vector would
+    // move them all each time it grows.
+    std::deque<AudioRecord> records;
     std::map<VoiceId, RecordedVoice> voices;
 };
 

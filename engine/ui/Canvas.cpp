@@ -142,9 +142,9 @@ bool Canvas::IsShown() const {
 }
 
 namespace {
-std::vector<Canvas*> RootCanvases(const CanvasRenderMode mode) {
+std::vector<Canvas*> RootCanvases(const std::vector<Canvas*>& among, const CanvasRenderMode mode) {
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : among) {
         // Only roots: a canvas inside another is laid out and drawn as part of it.
         auto* rect = canvas->GetComponent<RectTransform>();
         if (canvas->RenderMode == mode && canvas->IsShown() &&
@@ -159,11 +159,17 @@ std::vector<Canvas*> RootCanvases(const CanvasRenderMode mode) {
 }  // namespace
 
 std::vector<Canvas*> FindCanvasesInDrawOrder() {
-    return RootCanvases(CanvasRenderMode::ScreenSpaceOverlay);
+    return RootCanvases(FindObjectsOfType<Canvas>(), CanvasRenderMode::ScreenSpaceOverlay);
 }
 
 std::vector<Canvas*> FindWorldCanvases() {
-    return RootCanvases(CanvasRenderMode::WorldSpace);
+    return RootCanvases(FindObjectsOfType<Canvas>(), CanvasRenderMode::WorldSpace);
+}
+
+std::vector<Canvas*> ShownRootCanvases(const std::vector<Canvas*>& canvases,
+                                       const bool worldSpace) {
+    return RootCanvases(
+        canvases, worldSpace ? CanvasRenderMode::WorldSpace : CanvasRenderMode::ScreenSpaceOverlay);
 }
 
 void SetUiScreenSize(const glm::vec2& pixels) {

@@ -129,6 +129,9 @@ private:
 std::vector<Canvas*> FindCanvasesInDrawOrder();
 // Every active world-space canvas that is shown, by SortOrder, then scene search order.
 std::vector<Canvas*> FindWorldCanvases();
+// The canvases of either list above among `canvases` (every active canvas, as
+// FindObjectsOfType gives them), for a caller that wants both lists from one search.
+std::vector<Canvas*> ShownRootCanvases(const std::vector<Canvas*>& canvases, bool worldSpace);
 // Tells every active canvas the screen size in pixels.
 void SetUiScreenSize(const glm::vec2& pixels);
 // Draw records of every active screen-space canvas, in draw order.

@@ -107,10 +107,7 @@ void RebuildLayoutImmediate(RectTransform& root) {
             (*it)->Rebuild();
         }
     }
-    for (RectTransform* rect :
-         root.GetGameObject().GetComponentsInChildren<RectTransform>(IncludeInactive::Yes)) {
-        rect->Sync();
-    }
+    root.SyncTree();
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include <glm/matrix.hpp>
@@ -44,12 +45,18 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 UiRect RectTransform::Rect() const {
-    glm::vec2 size = SizeDelta;
     if (const Canvas* canvas = OwnRootCanvas(*this)) {
-        size = canvas->SizeInCanvasUnits();
-    } else if (const RectTransform* parent = ParentRect()) {
-        size += parent->Rect().Size * (AnchorMax - AnchorMin);
+        const glm::vec2 size = canvas->SizeInCanvasUnits();
+        return {-Pivot * size, size};
     }
+    if (const RectTransform* parent = ParentRect()) {
+        return RectWithin(parent->Rect());
+    }
+    return {-Pivot * SizeDelta, SizeDelta};
+}
+
+UiRect RectTransform::RectWithin(const UiRect& parentRect) const {
+    const glm::vec2 size = SizeDelta + parentRect.Size * (AnchorMax - AnchorMin);
     return {-Pivot * size, size};
 }
 
@@ -58,7 +65,10 @@ glm::vec2 RectTransform::LocalPivotPoint() const {
     if (parent == nullptr) {
         return AnchoredPosition;
     }
-    const UiRect parentRect = parent->Rect();
+    return PivotPointWithin(parent->Rect());
+}
+
+glm::vec2 RectTransform::PivotPointWithin(const UiRect& parentRect) const {
     const glm::vec2 anchor = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
     return parentRect.Min + parentRect.Size * anchor + AnchoredPosition;
 }
@@ -86,13 +96,25 @@ void RectTransform::ApplyToTransform() {
         lastWritten.reset();
         return;
     }
+    if (const RectTransform* parent = ParentRect()) {
+        WriteLocalPosition(parent->Rect());
+    } else {
+        WriteLocalPosition(std::nullopt);
+    }
+}
+
+void RectTransform::WriteLocalPosition(const std::optional<UiRect>& parentRect) {
+    Transform& transform = GetTransform();
+    const auto pivotPoint = [&] {
+        return parentRect.has_value() ? PivotPointWithin(*parentRect) : AnchoredPosition;
+    };
     glm::vec3 local = transform.LocalPosition();
     if (lastWritten.has_value() && glm::vec2(local.x, local.y) != *lastWritten) {
         // Moved through the Transform since the last write: keep that place under the current
         // anchors (which may have changed too).
-        AnchoredPosition += glm::vec2(local.x, local.y) - LocalPivotPoint();
+        AnchoredPosition += glm::vec2(local.x, local.y) - pivotPoint();
     }
-    const glm::vec2 point = LocalPivotPoint();
+    const glm::vec2 point = pivotPoint();
     local.x = point.x;
     local.y = point.y;
     transform.SetLocalPosition(local);
@@ -106,6 +128,31 @@ void RectTransform::Sync() {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         (*it)->ApplyToTransform();
+    }
+}
+
+void RectTransform::SyncTree() {
+    Sync();
+    // Children are listed after their parents, which are written by then, and each one's
+    // rectangle is kept for its children: every rectangle needs one write and no walk up the
+    // chain of its parents.
+    std::unordered_map<const RectTransform*, UiRect> rects;
+    rects.emplace(this, Rect());
+    for (RectTransform* rect :
+         GetGameObject().GetComponentsInChildren<RectTransform>(IncludeInactive::Yes)) {
+        if (rect == this) {
+            continue;
+        }
+        const RectTransform* parent = rect->ParentRect();
+        const auto written = parent != nullptr ? rects.find(parent) : rects.end();
+        if (written == rects.end()) {
+            // The root of a tree of its own (no rectangle above it).
+            rect->ApplyToTransform();
+            rects.emplace(rect, rect->Rect());
+            continue;
+        }
+        rect->WriteLocalPosition(written->second);
+        rects.emplace(rect, rect->RectWithin(written->second));
     }
 }
 

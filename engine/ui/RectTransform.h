@@ -61,6 +61,9 @@ public:
 
     // Brings the Transforms of this object and of its RectTransform ancestors up to date.
     void Sync();
+    // Sync, then the same for every RectTransform below this object (inactive ones included),
+    // each written once, parents before their children.
+    void SyncTree();
 
     // Sets both anchors and the pivot to one point (e.g. (1, 0): the lower-right corner).
     void SetAnchorsAndPivot(const glm::vec2& point);
@@ -77,8 +80,14 @@ public:
 private:
     // The pivot point in the parent's local units (see the class comment).
     glm::vec2 LocalPivotPoint() const;
+    // The same, and the rectangle, within a parent whose rectangle is `parentRect`.
+    glm::vec2 PivotPointWithin(const UiRect& parentRect) const;
+    UiRect RectWithin(const UiRect& parentRect) const;
     // Writes the Transform from the rectangle, taking in an outside change of the local position.
     void ApplyToTransform();
+    // ApplyToTransform's write for a rectangle that is no root canvas: its local position from
+    // the parent's rectangle (none: no RectTransform above it).
+    void WriteLocalPosition(const std::optional<UiRect>& parentRect);
 
     std::optional<glm::vec2> lastWritten;
 };

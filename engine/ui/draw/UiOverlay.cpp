@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawCache.h"
@@ -247,11 +248,15 @@ UiOverlay::~UiOverlay() {
 }
 
 void UiOverlay::UpdateWithoutDrawing(const glm::ivec2 screenPixels) {
-    SetUiScreenSize(glm::vec2(screenPixels));
-    for (Canvas* canvas : FindCanvasesInDrawOrder()) {
+    // One search of the scenes for all three passes: it runs every frame, drawn or not.
+    const std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+    for (Canvas* canvas : canvases) {
+        canvas->SetScreenSize(glm::vec2(screenPixels));
+    }
+    for (Canvas* canvas : ShownRootCanvases(canvases, false)) {
         canvas->UpdateLayout();
     }
-    ShowWorldCanvases();
+    ShowWorldCanvases(ShownRootCanvases(canvases, true));
 }
 
 void UiOverlay::MeasureWith(render::DrawCache& cache) {
@@ -287,8 +292,8 @@ const render::Camera* UiOverlay::CameraOf(const Canvas& canvas) {
     return render::Camera::Main();
 }
 
-void UiOverlay::ShowWorldCanvases() {
-    for (Canvas* canvas : FindWorldCanvases()) {
+void UiOverlay::ShowWorldCanvases(const std::vector<Canvas*>& worldCanvases) {
+    for (Canvas* canvas : worldCanvases) {
         canvas->UpdateLayout();
         const render::Camera* camera = CameraOf(*canvas);
         // A camera that draws into a picture is not looked through by pointers.
@@ -329,7 +334,7 @@ void UiOverlay::DrawOverlay(render::RenderTarget& target) {
     MeasureWith(target.Cache());
     const glm::ivec2 size = target.Size();
     SetUiScreenSize(glm::vec2(size));
-    ShowWorldCanvases();
+    ShowWorldCanvases(FindWorldCanvases());
     Painter painter(target.Cache(), fontFile);
     if (painter.Ready()) {
         painter.OnScreen(CollectUiDrawCommands(), size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/IRenderOverlay.h"
 
@@ -47,8 +48,8 @@ public:
 private:
     class Painter;
     static const render::Camera* CameraOf(const Canvas& canvas);
-    // Tells each world-space canvas the view its camera shows it through.
-    static void ShowWorldCanvases();
+    // Tells each of these world-space canvases the view its camera shows it through.
+    static void ShowWorldCanvases(const std::vector<Canvas*>& worldCanvases);
     // Makes the font cache the user interface's text measure.
     void MeasureWith(render::DrawCache& cache);
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
@@ -19,6 +20,7 @@
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/TreasureList.h"
 #include "game/levels/Treasures.h"
+#include "game/users/UserData.h"
 #include "tests/game/levels/LevelContentFixture.h"
 
 namespace Pim::Levels::testing {
@@ -38,12 +40,13 @@ TEST_F(LevelContent, SceneListNamesTheLoadingScreenAndBothLevels) {
 
 TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
     struct Row {
-        const char* scene;
-        const char* label;  // the level's text, or empty
+        std::string scene;
+        std::string label;  // the level's text, or empty
     };
-    const Row rows[] = {{"splash", ""},       {"menu", ""},         {"loading", ""},
-                        {"level1", "Nivå 1"}, {"level2", "Nivå 2"}, {"level3", "Nivå 3"},
-                        {"level4", "Nivå 4"}, {"level5", "Nivå 5"}};
+    std::vector<Row> rows = {{"splash", ""}, {"menu", ""}, {"loading", ""}};
+    for (int level = LevelManager::MinLevel; level <= LevelManager::MaxLevel; ++level) {
+        rows.push_back({"level" + std::to_string(level), "Nivå " + std::to_string(level)});
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         LogSink().Clear();
@@ -63,7 +66,7 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
                 cameras[0]->WorldToScreenPoint(renderer->GetTransform().Position());
             EXPECT_GE(seen.z, cameras[0]->NearClip) << renderer->GetGameObject().Name();
         }
-        if (*row.label != '\0') {
+        if (!row.label.empty()) {
             const auto labels = engine::FindObjectsOfType<engine::render::TextRenderer>();
             ASSERT_EQ(labels.size(), 1U);
             EXPECT_EQ(labels[0]->Text, row.label);
@@ -73,12 +76,13 @@ TEST_F(LevelContent, ScenesLoadWithoutComplaint) {
 
 // Level select counts a level's treasures from the treasure list, and the level hands out the
 // parts its treasures name: the two must agree, or a finished level shows a treasure still
-// missing. Each part is a real part template, not yet owned by a new profile.
+// missing. Each part is a real part template, not yet owned by a new profile. The level's
+// display in the corner shows an empty slot for each treasure and fills it as it is collected.
 TEST_F(LevelContent, EachLevelHidesThePartsTheTreasureListNamesForIt) {
     TreasureList::ReloadAsset();
     const TreasureList* list = TreasureList::GetAsset();
     ASSERT_NE(list, nullptr);
-    for (int level = 1; level <= 5; ++level) {
+    for (int level = LevelManager::MinLevel; level <= LevelManager::MaxLevel; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::optional<std::string> scene = LevelManager::GetLevel(level);
         ASSERT_TRUE(scene);
@@ -100,6 +104,28 @@ TEST_F(LevelContent, EachLevelHidesThePartsTheTreasureListNamesForIt) {
         std::sort(expected.begin(), expected.end());
         EXPECT_FALSE(hidden.empty());
         EXPECT_EQ(hidden, expected);
+
+        Step();
+        auto* display = engine::FindObjectOfType<TreasureDisplay>();
+        ASSERT_NE(display, nullptr);
+        const engine::Transform* slots = display->TreasureDisplayHolder.Get();
+        ASSERT_NE(slots, nullptr);
+        const auto shown = [slots] {
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < slots->ChildCount(); ++i) {
+                names.push_back(slots->GetChild(i).GetGameObject().Name());
+            }
+            return names;
+        };
+        const std::size_t count = TreasureItem::Instances().size();
+        EXPECT_EQ(shown(), std::vector<std::string>(count, "EmptySlot"));
+        for (TreasureItem* treasure : std::vector<TreasureItem*>(TreasureItem::Instances())) {
+            treasure->Collect();
+        }
+        EXPECT_EQ(shown(), std::vector<std::string>(count, "FilledSlot"));
+        EXPECT_EQ(display->FilledSlots(), static_cast<int>(count));
+        // The next level starts with a new profile's parts again.
+        Users::UserData::CurrentUser().UnopenedRobotParts.clear();
     }
 }
 
