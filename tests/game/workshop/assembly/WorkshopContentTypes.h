@@ -1,11 +1,13 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
-// colliders and the pointer that reaches them), for tests that load the game's menu scene.
+// colliders and the pointer that reaches them, the faces of robot heads), for tests that load
+// the game's menu scene.
 
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/paint/PaintTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/workshop/WorkshopTypes.h"
 #include "game/workshop/assembly/AssemblyTypes.h"
@@ -19,6 +21,7 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterWorkshopTypes(types);
     RegisterPaintTypes(types);
     RegisterAssemblyTypes(types);
+    RegisterPlayerTypes(types);
 }
 
 }  // namespace Pim::Testing
