@@ -60,6 +60,7 @@ protected:
         world.emplace(GetEngine());
     }
     void TearDown() override {
+        world.reset();  // before the scenes, whose colliders it holds
         EngineFixture::TearDown();
         PointerLog::Story = nullptr;
     }

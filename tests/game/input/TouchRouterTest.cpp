@@ -93,6 +93,8 @@ protected:
     }
 
     void TearDown() override {
+        world.reset();  // before the scenes, whose colliders it holds
+        bridge.reset();
         EngineFixture::TearDown();
         InputManager::ResetState();
     }
