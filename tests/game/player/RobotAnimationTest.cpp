@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,48 @@ TEST_F(RobotMoods, EnablingShowsHappyAndSetLayerLeavesOneLayerOn) {
     robot.SetEnabled(false);
     robot.SetEnabled(true);
     EXPECT_EQ(Weights(), (std::vector<float>{0, 0, 0, 1, 0, 0, 0}));
+}
+
+// Seven mood layers whose clips each lift the model to its own height (layer n to n): the pose
+// follows the one layer SetLayer leaves on.
+TEST_F(RobotMoods, TheModelTakesThePoseOfTheMoodLayerThatIsOn) {
+    Load(R"({"name": "Model", "active": false, "components": [{"type": "engine.anim.Animator"},
+           {"type": "Pim.RobotAnimation"}]})");
+    engine::GameObject& model = Object("Model");
+    std::string layers;
+    std::vector<std::pair<std::string, engine::AnimationClip>> clips;
+    for (int layer = 0; layer < RobotAnimation::LAYER_COUNT; ++layer) {
+        const std::string name = "Mood" + std::to_string(layer);
+        layers += std::string(layers.empty() ? "" : ",") + R"({"name": ")" + name +
+                  R"(", "states": [{"name": "Pose", "clip": ")" + name + R"(", "loop": true}]})";
+        std::string error;
+        std::optional<engine::AnimationClip> clip = engine::AnimationClip::FromJsonText(
+            R"({"length": 1, "loop": true, "tracks": [{"binding": "position.y",
+                "curve": {"preset": "constant", "value": )" +
+                std::to_string(layer) + "}}]}",
+            error);
+        ASSERT_TRUE(clip) << error;
+        clips.emplace_back(name, *clip);
+    }
+    auto* controller = model.GetComponent<engine::Animator>();
+    controller->SetController(
+        engine::AnimatorController::FromJsonText(R"({"layers": [)" + layers + "]}"),
+        std::move(clips));
+    model.SetActive(true);
+    RobotAnimation& robot = *model.GetComponent<RobotAnimation>();
+    struct Row {
+        int layer;
+        float height;
+    };
+    const Row rows[] = {{-1, 1.0F}, {4, 4.0F}, {6, 6.0F}, {0, 0.0F}, {2, 2.0F}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layer);
+        if (row.layer >= 0) {
+            robot.SetLayer(row.layer);
+        }
+        Step(1);
+        EXPECT_NEAR(model.GetTransform().LocalPosition().y, row.height, 1e-4F);
+    }
 }
 
 TEST_F(RobotMoods, AnIdleAnimationPlaysForOneFrameAfterItsDelay) {
