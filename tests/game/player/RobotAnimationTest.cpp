@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,48 @@ TEST_F(RobotMoods, EnablingShowsHappyAndSetLayerLeavesOneLayerOn) {
     EXPECT_EQ(Weights(), (std::vector<float>{0, 0, 0, 1, 0, 0, 0}));
 }
 
+// Seven mood layers whose clips each lift the model to its own height (layer n to n): the pose
+// follows the one layer SetLayer leaves on.
+TEST_F(RobotMoods, TheModelTakesThePoseOfTheMoodLayerThatIsOn) {
+    Load(R"({"name": "Model", "active": false, "components": [{"type": "engine.anim.Animator"},
+           {"type": "Pim.RobotAnimation"}]})");
+    engine::GameObject& model = Object("Model");
+    std::string layers;
+    std::vector<std::pair<std::string, engine::AnimationClip>> clips;
+    for (int layer = 0; layer < RobotAnimation::LAYER_COUNT; ++layer) {
+        const std::string name = "Mood" + std::to_string(layer);
+        layers += std::string(layers.empty() ? "" : ",") + R"({"name": ")" + name +
+                  R"(", "states": [{"name": "Pose", "clip": ")" + name + R"(", "loop": true}]})";
+        std::string error;
+        std::optional<engine::AnimationClip> clip = engine::AnimationClip::FromJsonText(
+            R"({"length": 1, "loop": true, "tracks": [{"binding": "position.y",
+                "curve": {"preset": "constant", "value": )" +
+                std::to_string(layer) + "}}]}",
+            error);
+        ASSERT_TRUE(clip) << error;
+        clips.emplace_back(name, *clip);
+    }
+    auto* controller = model.GetComponent<engine::Animator>();
+    controller->SetController(
+        engine::AnimatorController::FromJsonText(R"({"layers": [)" + layers + "]}"),
+        std::move(clips));
+    model.SetActive(true);
+    RobotAnimation& robot = *model.GetComponent<RobotAnimation>();
+    struct Row {
+        int layer;
+        float height;
+    };
+    const Row rows[] = {{-1, 1.0F}, {4, 4.0F}, {6, 6.0F}, {0, 0.0F}, {2, 2.0F}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layer);
+        if (row.layer >= 0) {
+            robot.SetLayer(row.layer);
+        }
+        Step(1);
+        EXPECT_NEAR(model.GetTransform().LocalPosition().y, row.height, 1e-4F);
+    }
+}
+
 TEST_F(RobotMoods, AnIdleAnimationPlaysForOneFrameAfterItsDelay) {
     Model(R"(, "DelayMean": 1, "DelayStdDev": 0)");
     std::vector<int> framesOn;
@@ -116,6 +159,28 @@ TEST_F(RobotMoods, EnteringTheReleaseStateFreesTheFrozenRobot) {
     modelAnimator.SetTrigger("go");
     Step(3);
     EXPECT_FALSE(Player().Disabled);
+}
+
+// The same release through the controller alone: the state names TurnOnPlayer among its hooks,
+// and the animator adds the hook beside itself.
+TEST_F(RobotMoods, TheReleaseStatesHookFreesTheFrozenRobot) {
+    Load(testing::STICK + "," + testing::GROUND + "," +
+         testing::Robot("[0, 1.2]", R"(, "Disabled": true)"));
+    engine::GameObject& model = Object("Model");
+    auto& modelAnimator = model.AddComponent<engine::Animator>();
+    modelAnimator.SetController(engine::AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "go", "type": "Trigger"}],
+          "layers": [{"default": "Frozen",
+                      "states": [{"name": "Frozen"}, {"name": "Release", "hooks": ["Pim.TurnOnPlayer"]}],
+                      "transitions": [{"from": "Frozen", "to": "Release",
+                                       "conditions": [{"mode": "If", "parameter": "go"}]}]}]})"));
+    Step(5);
+    EXPECT_TRUE(Player().Disabled);
+    EXPECT_EQ(model.GetComponent<TurnOnPlayer>(), nullptr);
+    modelAnimator.SetTrigger("go");
+    Step();
+    EXPECT_FALSE(Player().Disabled);
+    EXPECT_NE(model.GetComponent<TurnOnPlayer>(), nullptr);
 }
 
 }  // namespace

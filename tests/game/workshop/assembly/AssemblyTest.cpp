@@ -309,6 +309,42 @@ TEST_F(Workshop, AChildFinishesTheRobotAndTheProfileKeepsIt) {
     EXPECT_LT(glm::length(buddyModel->GetTransform().LocalPosition()), 1e-4F);
 }
 
+// The box the robot's model settles into is saved with it at the start of a visit; at the end,
+// once the robot has taken its model back, the box is saved empty and the buddy slots carry the
+// build; the next visit writes it into the box's blueprint again.
+TEST_F(Workshop, TheBoxHoldingTheRobotKeepsItsBlueprintUntilTheRobotLeaves) {
+    Profile().BuddyHead = "mekko_robot1_head";
+    Profile().BuddyBody = "mekko_robot1_body";
+    Profile().BuddyLegs = "mekko_robot1_legs";
+    Profile().BuddyHeadColor = engine::Color(0.9F, 0.2F, 0.1F);
+    Load({"mekko_robot1_head"});
+    const auto blueprint = [] {
+        const Users::User& child = Profile();
+        EXPECT_EQ(child.BuiltRobots.size(), 5U);
+        return child.BuiltRobots.empty() ? Users::User::RobotBlueprint{} : child.BuiltRobots[0];
+    };
+
+    Open();
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "mekko_robot1_head") << "the visit's start saves the box";
+    EXPECT_EQ(blueprint().Legs, "mekko_robot1_legs");
+    EXPECT_EQ(blueprint().HeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+
+    manager->AnimateOut();
+    Fire("UnloadBuddy");
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "") << "the box the robot left is saved empty";
+    EXPECT_EQ(Profile().BuddyHead, "mekko_robot1_head");
+    EXPECT_EQ(Profile().BuddyHeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+    Step(8);
+    ASSERT_TRUE(robot->IsEnabled());
+
+    Open();
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "mekko_robot1_head");
+    EXPECT_EQ(blueprint().HeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+}
+
 // A part let go nearer than AttachIfCloserThan to the model's origin goes onto the model; at that
 // distance or further it glides back into its compartment.
 TEST_F(Workshop, ADroppedPartSnapsInOnlyWithinReach) {
@@ -561,6 +597,76 @@ TEST_F(Workshop, LoadBuddyWithoutARobotIsReported) {
               "[Workshop:Pim.RobotBuildManager] Couldn't find a robot in the scene");
     EXPECT_EQ(&BoxModel(), own);
     EXPECT_EQ(manager->VisitingRobot(), nullptr);
+}
+
+}  // namespace
+}  // namespace Pim::Robots::testing
+
+namespace Pim::Robots::testing {
+namespace {
+
+// The shelf as the menu room lays it out: a list 268 units high of shelves 60 high, 4 apart,
+// the first 14 below the top (their middles 44, 108, 172, ... down); a shelf's compartment is
+// what its visibility switches. A shelf shows while its middle is within the visible part of the
+// list, so no part hangs above or below it.
+TEST_F(Workshop, ShelvesShowWhileTheirMiddleIsInTheList) {
+    AddTemplate("ListShelf", R"({"name": "ListShelf", "components": [
+        {"type": "engine.ui.RectTransform", "SizeDelta": [80, 60]},
+        {"type": "Pim.RobotPartsShelf", "SpawnTarget": {"ref": "ListShelf/Compartment"},
+         "VisibleObjects": [{"ref": "ListShelf/Compartment"}]}],
+      "children": [{"name": "Compartment"}]})");
+    std::string parts;
+    for (int robot = 1; robot <= 4; ++robot) {
+        for (const char* slot : {"head", "body", "legs"}) {
+            parts += std::string(parts.empty() ? "" : ", ") + "\"mekko_robot" +
+                     std::to_string(robot) + "_" + slot + "\"";
+        }
+    }
+    LoadScene(R"({"objects": [{"name": "Shelf", "components": [
+        {"type": "engine.ui.Canvas", "RenderMode": "WorldSpace", "ScaleFactor": 2},
+        {"type": "engine.ui.RectTransform", "SizeDelta": [90, 268]},
+        {"type": "engine.ui.ScrollView", "Horizontal": false, "Content": {"ref": "Shelf/Content"}},
+        {"type": "Pim.RobotPartsMenu", "ShelfPrefab": "ListShelf", "RobotParts": [)" +
+              parts + R"(], "Scroll": {"ref": "Shelf:engine.ui.ScrollView"}}],
+      "children": [{"name": "Content", "components": [
+        {"type": "engine.ui.RectTransform", "AnchorMin": [0, 1], "AnchorMax": [1, 1],
+         "Pivot": [0.5, 1], "SizeDelta": [0, 0]},
+        {"type": "engine.ui.VerticalLayoutGroup", "Spacing": 4, "FitContentSize": true,
+         "Padding": {"Left": 5, "Right": 5, "Top": 14, "Bottom": 5}}]}]}]})");
+    auto* list = engine::FindByName("Shelf")->GetComponent<RobotPartsMenu>();
+    list->FinishReloading();
+    Step(2);
+    auto* content = engine::FindByName("Content")->GetComponent<engine::ui::RectTransform>();
+    const auto shown = [&] {
+        std::string marks;
+        for (int robot = 1; robot <= 4; ++robot) {
+            for (const char* slot : {"head", "body", "legs"}) {
+                RobotPartsShelf* shelf =
+                    list->ShelfOf("mekko_robot" + std::to_string(robot) + "_" + slot);
+                marks += shelf != nullptr && shelf->SpawnTarget->GetGameObject().ActiveSelf() ? "+"
+                                                                                              : "-";
+            }
+        }
+        return marks;
+    };
+    struct Row {
+        const char* name;
+        float scrolled;  // the content's anchored y: how far the list is scrolled down
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"at rest: the four shelves in view", 0.0F, "++++--------"},
+        {"a nudge: the fifth shelf's edge shows, its middle does not", 10.0F, "++++--------"},
+        {"four shelves down: those scrolled past are off", 256.0F, "----++++----"},
+        {"a middle exactly on the lower edge still shows", 32.0F, "+++++-------"},
+        {"at the end", 512.0F, "--------++++"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        content->AnchoredPosition.y = row.scrolled;
+        Step();
+        EXPECT_EQ(shown(), row.expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
-// colliders and the pointer that reaches them, the floors characters walk), for tests that load
+// colliders and the pointer that reaches them, the floors characters walk, the faces of robot
+// heads), for tests that load
 // the game's menu scene.
 
 #include "engine/nav/NavTypes.h"
@@ -8,6 +9,7 @@
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/paint/PaintTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/workshop/WorkshopTypes.h"
 #include "game/workshop/assembly/AssemblyTypes.h"
@@ -22,6 +24,7 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterPaintTypes(types);
     RegisterAssemblyTypes(types);
     engine::nav::RegisterNavTypes(types);
+    RegisterPlayerTypes(types);
 }
 
 }  // namespace Pim::Testing
