@@ -135,6 +135,9 @@ public:
     // The colliders that make its shape now (solid, then triggers), in the order they joined.
     std::size_t ColliderCount() const;
 
+    // The Bullet side, for the module's own sources (RigidbodyParts.h).
+    detail::RigidbodyParts& Parts() const { return *parts; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

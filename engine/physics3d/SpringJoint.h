@@ -77,6 +77,8 @@ private:
     Rigidbody* OwnBody() const;
 
     Ref<Rigidbody> connectedBody;
+    // A body was set, so an empty handle means it is gone (slack), not the world.
+    bool hadConnectedBody = false;
     glm::vec3 anchor{0.0F};
     glm::vec3 connectedAnchor{0.0F};
     bool autoConfigure = true;
