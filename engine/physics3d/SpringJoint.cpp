@@ -174,8 +174,12 @@ void SpringJoint::Apply(const float stepSeconds) {
         own != nullptr ? own->GetPointVelocity(ownPoint) : glm::vec3(0.0F);
     const glm::vec3 otherVelocity =
         other != nullptr ? other->GetPointVelocity(otherPoint) : glm::vec3(0.0F);
-    const float opening = glm::dot(ownVelocity - otherVelocity, along);
-    lastForce = along * (spring * stretch + damper * opening);
+    const glm::vec3 parting = ownVelocity - otherVelocity;
+    // A spring of no length pulls the anchors together from any side, so its damper works on
+    // their whole relative motion; a longer one damps only along itself, like a rope.
+    const glm::vec3 damping =
+        maxDistance == 0.0F ? damper * parting : damper * glm::dot(parting, along) * along;
+    lastForce = along * (spring * stretch) + damping;
     if (other != nullptr) {
         other->AddForceAtPosition(lastForce, otherPoint);
     }

@@ -3,9 +3,11 @@
 // A spring between a point on this object and a point on ConnectedBody, or a fixed point in the
 // world when there is none. Each physics step, before the simulation, it pulls the two anchors
 // together with Spring newtons per metre of stretch beyond MaxDistance (and pushes them apart
-// below MinDistance), less Damper newtons per metre per second of their closing speed along the
-// spring. Both ends take the force, equal and opposite, where they are rigid bodies that are not
-// kinematic; an end without a body (or a kinematic one) is an anchor that does not give way.
+// below MinDistance), and Damper newtons per metre per second slow the anchors' relative motion
+// while the spring pulls: all of it for a spring of no length (MaxDistance 0, which pulls the
+// anchors together from any side), only along the spring otherwise. Both ends take the force, equal
+// and opposite, where they are rigid bodies that are not kinematic; an end without a body (or a
+// kinematic one) is an anchor that does not give way.
 //
 // The own end is the Rigidbody on this object, if any, else the object's transform itself, so a
 // drag handle is a plain object moved by code with a spring to the body it drags. Anchor is in
