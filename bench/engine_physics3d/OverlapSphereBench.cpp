@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int COLLIDER_COUNT = 200;
 constexpr float PROBE_RADIUS = 1.6F;
 constexpr int PROBE_COUNT = 8;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // A 10 x 20 grid one unit apart in x and z, the kind of each cell by its number.
 glm::vec3 Cell(const int i) {
@@ -50,10 +46,7 @@ glm::vec3 Nudged(const long step) {
 
 template <bool MoveOne>
 void WorldOverlapSphere(benchmark::State& state) {
-    engine::EngineSettings settings;
-    settings.WallClockSeconds = [] { return 0.0; };
-    settings.LogSink = std::make_unique<NullSink>();
-    engine::Engine engine(std::move(settings));
+    engine::Engine engine(bench::QuietEngineSettings());
     engine::physics3d::PhysicsWorld world(engine);
     engine::Transform* moved = nullptr;
     for (int i = 0; i < COLLIDER_COUNT; ++i) {

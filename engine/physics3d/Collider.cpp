@@ -92,6 +92,23 @@ bool MovedSince(const std::vector<const Transform*>& chain, const std::uint64_t 
     return false;
 }
 
+bool MovedBelow(const std::vector<const Transform*>& chain, const std::uint64_t stamp,
+                const Transform& top) {
+    if (Transform::PoseChangeCount() == stamp) {
+        return false;
+    }
+    for (const Transform* at : chain) {
+        if (at == &top) {
+            return false;
+        }
+        if (at->PoseChangeStamp() > stamp) {
+            return true;
+        }
+    }
+    // The body is no longer above it: it moved.
+    return true;
+}
+
 }  // namespace detail
 
 bool Collider::PoseChangedSinceSync() const {

@@ -118,6 +118,10 @@ struct ColliderBody {
 
 // Whether a transform of `chain` (ColliderBody::chain) took a pose change stamp after `stamp`.
 bool MovedSince(const std::vector<const Transform*>& chain, std::uint64_t stamp);
+// The same for the part of `chain` below `top` (which it leaves out): whether the collider moved
+// against `top`.
+bool MovedBelow(const std::vector<const Transform*>& chain, std::uint64_t stamp,
+                const Transform& top);
 
 }  // namespace detail
 }  // namespace engine::physics3d

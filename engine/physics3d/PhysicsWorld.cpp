@@ -137,6 +137,7 @@ PhysicsWorld::~PhysicsWorld() {
         parts.childPoses.clear();
         parts.retiredShapes.clear();
         parts.retiredMeshes.clear();
+        parts.body.setCollisionShape(&parts.compound);
         parts.world = nullptr;
     }
     bodies.clear();
@@ -253,6 +254,32 @@ void PhysicsWorld::SyncTransforms() {
     }
     synced = true;
     syncedAt = count;
+}
+
+void PhysicsWorld::SyncForStep() {
+    const std::uint64_t count = Transform::PoseChangeCount();
+    if (synced && count == syncedAt) {
+        return;
+    }
+    // A solid that rides on a body collides through the body's compound, which the body's own
+    // pose places: its own object matters only to queries (which sync it first) and when it
+    // moved against its body. Every body moves each step, so this spares most of the syncs.
+    for (Collider* collider : colliders) {
+        const detail::ColliderBody& body = *collider->body;
+        if (body.shapeStale) {
+            collider->Sync();
+            continue;
+        }
+        if (body.attached != nullptr && !body.trigger) {
+            if (detail::MovedBelow(body.chain, body.syncedAt, body.attached->GetTransform())) {
+                collider->Sync();
+            }
+            continue;
+        }
+        if (detail::MovedSince(body.chain, body.syncedAt)) {
+            collider->Sync();
+        }
+    }
 }
 
 float PhysicsWorld::ReachFrom(const glm::vec3& origin) const {

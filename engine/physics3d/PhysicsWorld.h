@@ -135,6 +135,9 @@ private:
     void UpdateBox(Collider& collider);
     // How far a ray must reach to pass every collider (Bullet's rays need an end point).
     float ReachFrom(const glm::vec3& origin) const;
+    // What a step needs synced: moved colliders, except solids on bodies that only moved with
+    // their body.
+    void SyncForStep();
     // Puts the collider's object into the broadphase group its kind and body give it.
     void Regroup(Collider& collider);
 
@@ -160,6 +163,8 @@ private:
     void RemoveJoint(SpringJoint& joint);
 
     // Contacts (PhysicsWorldContacts.cpp).
+    static detail::ContactPair* FindOrAddPair(detail::ContactBook& book, Collider* a, Collider* b,
+                                              bool& aFirst, bool& trigger);
     void CollectNotices();
     void Deliver(std::vector<Notice>& notices);
     void DeliverOne(const Notice& notice);

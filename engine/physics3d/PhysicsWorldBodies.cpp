@@ -83,6 +83,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     parts.world = this;
     bodies.push_back(&body);
     PlaceBody(parts, body.GetTransform());
+    parts.scale = body.GetTransform().LossyScale();
     // The colliders on its object and below (down to another body) make its shape.
     const std::vector<Collider*> present = colliders;
     for (Collider* collider : present) {
@@ -145,7 +146,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& body) {
         rigid.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
         if (parts.compound.getNumChildShapes() > 0) {
-            parts.compound.calculateLocalInertia(body.mass, inertia);
+            parts.body.getCollisionShape()->calculateLocalInertia(body.mass, inertia);
         } else {
             // A body without colliders turns like a ball of half a metre.
             inertia.setValue(0.1F * body.mass, 0.1F * body.mass, 0.1F * body.mass);
@@ -268,10 +269,28 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
         parts.childPoses.push_back(pose);
         parts.compound.addChildShape(pose, shape.shape.get());
     }
+    // One solid centred on the body (a crate, a ball) collides as itself: Bullet's compound
+    // costs a good part of a step for nothing then.
+    btCollisionShape* use = &parts.compound;
+    if (parts.solids.size() == 1 &&
+        SamePose(parts.childPoses.front(), btTransform::getIdentity())) {
+        use = parts.solids.front()->body->shape.get();
+    }
+    const bool swapped = parts.body.getCollisionShape() != use;
+    const bool joined = parts.world == this && parts.body.getBroadphaseHandle() != nullptr;
+    // The broadphase pair of a body keeps the collision algorithm of its shapes' kinds: a body
+    // whose shape changes joins afresh.
+    if (swapped && joined) {
+        bullet->world.removeRigidBody(&parts.body);
+    }
+    parts.body.setCollisionShape(use);
+    if (swapped && joined) {
+        bullet->world.addRigidBody(&parts.body, detail::GROUP_BODY, detail::MASK_BODY);
+    }
     parts.retiredShapes.clear();
     parts.retiredMeshes.clear();
     parts.compoundStale = false;
-    if (parts.world == this && parts.body.getBroadphaseHandle() != nullptr) {
+    if (joined) {
         RefreshBody(body);
         bullet->world.updateSingleAabb(&parts.body);
     }
@@ -287,6 +306,10 @@ void PhysicsWorld::UpdateChildPose(Collider& collider) {
     const auto i = static_cast<std::size_t>(at - parts.solids.begin());
     const btTransform pose = RelativePose(collider, *collider.body, body.GetTransform());
     if (SamePose(pose, parts.childPoses[i])) {
+        return;
+    }
+    if (parts.body.getCollisionShape() != &parts.compound) {
+        RebuildCompound(body);
         return;
     }
     parts.childPoses[i] = pose;
@@ -320,7 +343,7 @@ void PhysicsWorld::RemoveJoint(SpringJoint& joint) {
 
 void PhysicsWorld::PhysicsStep(const double stepSeconds) {
     const auto step = static_cast<float>(stepSeconds);
-    SyncTransforms();
+    SyncForStep();
     FollowTransforms(step);
     // A joint's force may wake a body or be refused; the list does not change meanwhile.
     for (std::size_t i = 0; i < joints.size(); ++i) {
@@ -359,6 +382,16 @@ void PhysicsWorld::FollowTransforms(const float stepSeconds) {
                 bullet->world.updateSingleAabb(&rigid);
                 parts.writtenPosition = position;
                 parts.writtenRotation = rotation;
+            }
+            // A body scaled by code scales the solids it carries, which the step's sync (which
+            // looks only below the body) would not notice.
+            const glm::vec3 scale = transform.LossyScale();
+            if (scale != parts.scale) {
+                parts.scale = scale;
+                const std::vector<Collider*> solids = parts.solids;
+                for (Collider* solid : solids) {
+                    solid->Sync();
+                }
             }
             RememberChain(parts, transform);
         }

@@ -85,6 +85,50 @@ float Collision::Impulse() const {
     return sum;
 }
 
+// The pair of the two sides of a manifold point that count, seen in this step (its points of the
+// step cleared the first time); null when the two make no pair (no collider, one body's own
+// parts, two triggers, no body that could move either). `aFirst` says whether `a` is the pair's
+// A, `trigger` whether it is a trigger pair.
+ContactPair* PhysicsWorld::FindOrAddPair(ContactBook& book, Collider* a, Collider* b, bool& aFirst,
+                                         bool& trigger) {
+    if (a == nullptr || b == nullptr || a == b) {
+        return nullptr;
+    }
+    const detail::ColliderBody& shapeA = *a->body;
+    const detail::ColliderBody& shapeB = *b->body;
+    const Rigidbody* bodyA = shapeA.attached;
+    const Rigidbody* bodyB = shapeB.attached;
+    // A body's trigger meets its own solids; two triggers never meet.
+    if ((bodyA != nullptr && bodyA == bodyB) || (shapeA.trigger && shapeB.trigger)) {
+        return nullptr;
+    }
+    trigger = shapeA.trigger || shapeB.trigger;
+    const bool counts =
+        trigger ? (bodyA != nullptr || bodyB != nullptr) : (Dynamic(bodyA) || Dynamic(bodyB));
+    if (!counts) {
+        return nullptr;
+    }
+    aFirst = shapeA.serial < shapeB.serial;
+    if (!aFirst) {
+        std::swap(a, b);
+    }
+    const std::uint64_t key = PairKey(a->body->serial, b->body->serial);
+    auto [at, added] = book.index.try_emplace(key, book.pairs.size());
+    if (added) {
+        ContactPair& fresh = book.pairs.emplace_back();
+        fresh.Key = key;
+        fresh.A = a;
+        fresh.B = b;
+    }
+    ContactPair& pair = book.pairs[at->second];
+    if (pair.SeenAt != book.step) {
+        pair.SeenAt = book.step;
+        pair.Points.clear();
+    }
+    pair.Trigger = trigger;
+    return &pair;
+}
+
 // 1. Every touching point of every manifold marks its pair of colliders as seen in this step.
 // 2. A pair seen for the first time makes an enter, one seen again a stay, and one no longer
 //    seen an exit (and leaves the list). Pairs that no component would hear make no notice.
@@ -97,6 +141,12 @@ void PhysicsWorld::CollectNotices() {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
+        // Points of one manifold mostly belong to one pair: it is looked up once for them.
+        const Collider* lastA = nullptr;
+        const Collider* lastB = nullptr;
+        ContactPair* pair = nullptr;
+        bool aFirst = true;
+        bool trigger = false;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > TOUCH_DISTANCE) {
@@ -104,42 +154,14 @@ void PhysicsWorld::CollectNotices() {
             }
             Collider* a = SideCollider(first, point.m_index0);
             Collider* b = SideCollider(second, point.m_index1);
-            if (a == nullptr || b == nullptr || a == b) {
+            if (a != lastA || b != lastB || pair == nullptr) {
+                lastA = a;
+                lastB = b;
+                pair = FindOrAddPair(book, a, b, aFirst, trigger);
+            }
+            if (pair == nullptr) {
                 continue;
             }
-            const detail::ColliderBody& shapeA = *a->body;
-            const detail::ColliderBody& shapeB = *b->body;
-            const Rigidbody* bodyA = shapeA.attached;
-            const Rigidbody* bodyB = shapeB.attached;
-            // A body's trigger meets its own solids; two triggers never meet.
-            if ((bodyA != nullptr && bodyA == bodyB) || (shapeA.trigger && shapeB.trigger)) {
-                continue;
-            }
-            const bool trigger = shapeA.trigger || shapeB.trigger;
-            const bool counts = trigger ? (bodyA != nullptr || bodyB != nullptr)
-                                        : (Dynamic(bodyA) || Dynamic(bodyB));
-            if (!counts) {
-                continue;
-            }
-            bool aFirst = true;
-            if (shapeB.serial < shapeA.serial) {
-                std::swap(a, b);
-                aFirst = false;
-            }
-            const std::uint64_t key = PairKey(a->body->serial, b->body->serial);
-            auto [at, added] = book.index.try_emplace(key, book.pairs.size());
-            if (added) {
-                ContactPair& pair = book.pairs.emplace_back();
-                pair.Key = key;
-                pair.A = a;
-                pair.B = b;
-            }
-            ContactPair& pair = book.pairs[at->second];
-            if (pair.SeenAt != book.step) {
-                pair.SeenAt = book.step;
-                pair.Points.clear();
-            }
-            pair.Trigger = trigger;
             if (!trigger) {
                 // Bullet's normal on B points from B to A of the manifold.
                 ContactPoint contact;
@@ -149,7 +171,7 @@ void PhysicsWorld::CollectNotices() {
                 contact.Normal = aFirst ? normal : -normal;
                 contact.Separation = point.getDistance();
                 contact.NormalImpulse = point.getAppliedImpulse();
-                pair.Points.push_back(contact);
+                pair->Points.push_back(contact);
             }
         }
     }

@@ -63,6 +63,8 @@ struct RigidbodyParts {
     std::uint64_t syncedAt = 0;
     glm::vec3 writtenPosition{0.0F};
     glm::quat writtenRotation{1.0F, 0.0F, 0.0F, 0.0F};
+    // The transform's lossy scale when last looked at.
+    glm::vec3 scale{1.0F};
     // A kinematic body's goal for the next step (MovePosition, MoveRotation).
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;

@@ -269,6 +269,29 @@ TEST_F(RigidbodyTest, CollidersBelowTheBodyMakeItsShapeAndLeaveItWhenDisabled) {
     EXPECT_NEAR(Position("Plank").y, 0.1F, 0.02F);
 }
 
+TEST_F(RigidbodyTest, ScalingTheBodyOrMovingASolidAgainstItChangesTheShapeItStandsOn) {
+    Load(FLOOR + "," + R"({"name": "Stack", "transform": {"position": [0, 0.5, 0]},
+        "components": [{"type": "engine.physics3d.Rigidbody", "AllowSleep": false,
+                        "Constraints": "FreezeRotation"},
+                       {"type": "engine.physics3d.BoxCollider"}],
+        "children": [{"name": "Foot", "transform": {"position": [0, 0, 0]}, "components": [
+            {"type": "engine.physics3d.SphereCollider", "Radius": 0.25}]}]})");
+    Step(30);
+    EXPECT_NEAR(Position("Stack").y, 0.5F, 0.02F);
+
+    // Twice the size: it stands on a 2 m box now.
+    Object("Stack").GetTransform().SetLocalScale(glm::vec3(2.0F));
+    Step(60);
+    EXPECT_NEAR(Position("Stack").y, 1.0F, 0.02F);
+
+    // Its foot let down to the box's bottom (1 m in the world): it rises onto the foot, a ball
+    // of 0.5 m in the world.
+    Object("Foot").GetTransform().SetLocalPosition({0.0F, -0.5F, 0.0F});
+    Step(60);
+    EXPECT_NEAR(Position("Foot").y, 0.5F, 0.03F);
+    EXPECT_NEAR(Position("Stack").y, 1.5F, 0.03F);
+}
+
 TEST_F(RigidbodyTest, AWorldMadeAfterTheSceneTakesInItsBodiesAndJoints) {
     world.reset();
     Load(BoxBody("Box", 5.0F));
