@@ -15,6 +15,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/QuietEngine.h"
+#include "bench/engine_physics3d/Physics3DBenches.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,7 @@ constexpr float BOX = 0.8F;
 constexpr int SETTLE_STEPS = 60;
 
 // A grid 20 boxes wide, one metre apart, the boxes' bottoms a hair above the floor.
-glm::vec3 Cell(const int i) {
+glm::vec3 RestingCell(const int i) {
     return {static_cast<float>(i % 20), 0.5F * BOX + 0.01F, static_cast<float>(i / 20)};
 }
 
@@ -43,7 +44,7 @@ void WorldStep(benchmark::State& state) {
     floor.AddComponent<engine::physics3d::BoxCollider>().SetSize({60.0F, 1.0F, 60.0F});
     for (int i = 0; i < count; ++i) {
         engine::GameObject& object = engine::GameObject::Create("Box");
-        object.GetTransform().SetPosition(Cell(i));
+        object.GetTransform().SetPosition(RestingCell(i));
         object.AddComponent<engine::physics3d::BoxCollider>().SetSize(glm::vec3(BOX));
         object.AddComponent<engine::physics3d::Rigidbody>().SetAllowSleep(false);
     }
@@ -80,7 +81,7 @@ void BulletStep(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0F, nullptr, &boxShape, inertia);
         auto body = std::make_unique<btRigidBody>(info);
-        const glm::vec3 at = Cell(i);
+        const glm::vec3 at = RestingCell(i);
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
@@ -100,14 +101,13 @@ void BulletStep(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::Comparisons comparisons({
+std::vector<bench::Comparison> BodyStepComparisons() {
+    return {
         {{"WorldStep", WorldStep, {100}},
          {"BulletStep", BulletStep, {100}},
          "a step of 100 resting rigid bodies"},
         {{"WorldStep", WorldStep, {400}},
          {"BulletStep", BulletStep, {400}},
          "a step of 400 resting rigid bodies"},
-    });
-    return comparisons.Run(argc, argv);
+    };
 }

@@ -18,6 +18,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/QuietEngine.h"
+#include "bench/engine_physics3d/Physics3DBenches.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -166,8 +167,8 @@ void BulletContactTest(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::Comparisons comparisons({
+std::vector<bench::Comparison> OverlapSphereComparisons() {
+    return {
         {{"WorldOverlapSphere", WorldOverlapSphere<false>},
          {"BulletContactTest", BulletContactTest<false>},
          "a sphere overlap among 200 colliders",
@@ -176,6 +177,5 @@ int main(int argc, char** argv) {
          {"BulletContactTestAfterAMove", BulletContactTest<true>},
          "the same after one collider moved",
          1.3},
-    });
-    return comparisons.Run(argc, argv);
+    };
 }
