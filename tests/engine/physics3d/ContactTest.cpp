@@ -138,6 +138,36 @@ TEST_F(ContactTest, ACallbackThatEndsThePairLeavesTheUntoldSideOutOfIt) {
     EXPECT_TRUE(Recorder("Box").Entries.empty());
 }
 
+TEST_F(ContactTest, ACallbackThatDestroysTheOtherObjectIsTheLastCallIntoIt) {
+    // Two boxes land on the floor in the same step; the first to hear its landing destroys the
+    // floor, which then hears nothing more, nor does anyone hear of it.
+    Load(HEARING_FLOOR + "," + HEARING_BOX + "," +
+         R"({"name": "Twin", "transform": {"position": [3, 2, 0]},
+            "components": [{"type": "engine.physics3d.Rigidbody", "AllowSleep": false},
+                           {"type": "engine.physics3d.BoxCollider"},
+                           {"type": "Test.ContactRecorder3D"}]})");
+    const Ref<ContactRecorder3D> floor(&Recorder("Floor"));
+    int heardBeforeDestroy = 0;
+    const auto destroyFloor = [&](const ContactRecorder3D::Entry& entry) {
+        if (entry.What == "CollisionEnter Floor" && floor) {
+            heardBeforeDestroy = static_cast<int>(floor->Entries.size());
+            DestroyImmediate(Object("Floor"));
+        }
+    };
+    Recorder("Box").Then = destroyFloor;
+    Recorder("Twin").Then = destroyFloor;
+    ASSERT_TRUE(StepUntil([&] { return !floor; }, 100));
+    EXPECT_GE(heardBeforeDestroy, 1);
+    const std::size_t box = Recorder("Box").Entries.size();
+    const std::size_t twin = Recorder("Twin").Entries.size();
+    // The boxes heard their enters (and exits, as the floor went), and nothing after.
+    Step(25);
+    EXPECT_EQ(Recorder("Box").Entries.size(), box);
+    EXPECT_EQ(Recorder("Twin").Entries.size(), twin);
+    EXPECT_EQ(World().TouchingPairCount(), 0U);
+    EXPECT_LT(Position("Box").y, 0.0F);  // nothing holds them up now
+}
+
 TEST_F(ContactTest, ABoxFallsThroughATriggerAndBothHearEnterStaysAndExit) {
     Load(HEARING_FLOOR + "," +
          R"({"name": "Zone", "transform": {"position": [0, 4, 0]},
