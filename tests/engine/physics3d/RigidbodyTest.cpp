@@ -147,6 +147,53 @@ TEST_F(RigidbodyTest, EachForceModeChangesTheVelocityAsItsUnitsSay) {
     }
 }
 
+TEST_F(RigidbodyTest, EachTorqueModeTurnsTheBodyAsItsUnitsSay) {
+    // A 1 kg, 1 m box turns about y with an inertia of 1/6 kg m^2; angular drag is off.
+    struct Row {
+        ForceMode mode;
+        float expected;  // radians per second after one 0.02 s step
+    };
+    const Row rows[] = {
+        {ForceMode::Force, 6.0F * 0.02F},
+        {ForceMode::Acceleration, 0.02F},
+        {ForceMode::Impulse, 6.0F},
+        {ForceMode::VelocityChange, 1.0F},
+    };
+    int i = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(i);
+        const std::string name = "Box" + std::to_string(i++);
+        Load(BoxBody(name, 10.0F, R"("UseGravity": false, "AngularDrag": 0)", 5.0F * i));
+        Body(name).AddTorque({0.0F, 1.0F, 0.0F}, row.mode);
+        Step();
+        EXPECT_NEAR(Body(name).AngularVelocity().y, row.expected, 1e-4F);
+        EXPECT_NEAR(Body(name).AngularVelocity().x, 0.0F, 1e-6F);
+    }
+}
+
+TEST_F(RigidbodyTest, ABodySwitchedBetweenKinematicAndDynamicHangsFallsAndStopsAgain) {
+    Load(FLOOR + "," + BoxBody("Robot", 3.0F, R"("IsKinematic": true)"));
+    Rigidbody& robot = Body("Robot");
+    Step(20);
+    EXPECT_EQ(Position("Robot").y, 3.0F);
+
+    robot.SetIsKinematic(false);
+    Step(20);
+    EXPECT_LT(Position("Robot").y, 2.5F);
+    EXPECT_LT(robot.Velocity().y, -1.0F);
+
+    // Caught in mid-air: it stops there, with no speed left to take up later.
+    robot.SetIsKinematic(true);
+    const float caught = Position("Robot").y;
+    Step(20);
+    EXPECT_EQ(Position("Robot").y, caught);
+    EXPECT_EQ(robot.Velocity(), glm::vec3(0.0F));
+    robot.SetIsKinematic(false);
+    Step();
+    EXPECT_GT(robot.Velocity().y, -0.25F);  // one step of gravity, not the old fall
+    ASSERT_TRUE(StepUntil([&] { return Position("Robot").y < 0.52F; }, 100));
+}
+
 TEST_F(RigidbodyTest, DragSlowsABodyByTheStepLengthTimesDragEachStep) {
     Load(BoxBody("Box", 10.0F, R"("UseGravity": false, "Drag": 2, "Velocity": [4, 0, 0])"));
     Step(10);
