@@ -14,6 +14,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/hud/HudTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     Pim::RegisterCameraTypes(types);
     Pim::RegisterMechanicsTypes(types);
     Pim::RegisterPlayerTypes(types);
+    Pim::Hud::RegisterHudTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -69,6 +69,11 @@ function(pim_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE pim::options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test body is a short run of calls into the libraries it checks, which keep their build's
+  # optimisation; optimising the bodies themselves buys no speed worth having and costs more than
+  # half of each test batch's compile time (the test framework's and JSON's templates), so they
+  # compile at -O0 in every build.
+  target_compile_options(test_${name} PRIVATE -O0)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
