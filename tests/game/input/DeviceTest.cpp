@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,7 @@
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "game/input/BallInput.h"
 #include "game/input/DragCharacter.h"
@@ -197,6 +199,36 @@ TEST_F(Devices, BallIsPushedOncePerPressAwayFromTheHitPoint) {
     EXPECT_NEAR(body.Velocity().y, 0.0F, 1e-5F);
     EXPECT_NEAR(body.Velocity().z, 0.04F + 0.04F * std::sqrt(0.75F), 1e-5F);
     EXPECT_EQ(WarningCount(), 0U);
+}
+
+TEST_F(Devices, TheContentsPushBallRollsAwayFromATapOnItsSide) {
+    engine::physics3d::PhysicsWorld world(GetEngine());
+    const engine::Content content(engine::ContentSettings{PIM_CONTENT_ROOT});
+    const engine::SceneLoadResult result = engine::LoadSceneFromText(
+        R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0.5, -10]},
+         "components": [{"type": "engine.render.Camera", "OrthographicSize": 2}]},
+        {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "engine.physics3d.BoxCollider", "Size": [40, 1, 40]}]},
+        {"template": "PushBall", "name": "Ball", "transform": {"position": [0, 0.5, 0]}}]})",
+        GetEngine().Scenes().ActiveScene(),
+        engine::SceneLoadOptions{"scenes/ball.scene.json", &content.Catalogue()});
+    ASSERT_EQ(result.WarningCount, 0U)
+        << ::testing::PrintToString(LogSink().Messages(engine::LogLevel::Warning));
+    engine::GameObject& ball = *result.Roots[2];
+    StepSeconds(0.5);
+    const glm::vec3 rest = ball.GetTransform().Position();
+
+    // A tap on its left side, level with its centre, as the camera shows it.
+    const auto* camera = engine::render::Camera::Main();
+    const glm::vec3 side = camera->WorldToScreenPoint(rest + glm::vec3(-0.4F, 0.0F, 0.0F));
+    input->QueueTouchDown(0, {side.x, side.y});
+    StepSeconds(0.1);
+    input->QueueTouchUp(0, {side.x, side.y});
+    StepSeconds(1.0);
+    const glm::vec3 rolled = ball.GetTransform().Position();
+    EXPECT_GT(rolled.x, rest.x + 0.2F);    // away from the finger, to the right
+    EXPECT_NEAR(rolled.y, rest.y, 0.05F);  // along the floor
 }
 
 TEST_F(Devices, ABallWithoutABodyIsStruckButNotPushedAndSaysSoOnce) {
