@@ -17,10 +17,11 @@
 // changed a moment ago counts.
 //
 // Each physics step, in order:
-//   1. moved colliders are brought up to date;
-//   2. every rigid body whose transform was moved by code since the last step follows it (a
+//   1. every rigid body whose transform was moved by code since the last step follows it (a
 //      dynamic body is teleported there; a kinematic one sweeps there during the step, and so do
-//      the goals of MovePosition and MoveRotation); drag slows the dynamic bodies;
+//      the goals of MovePosition and MoveRotation; a transform moved to a place that is not
+//      finite is put back, with a warning); drag slows the dynamic bodies;
+//   2. moved colliders are brought up to date;
 //   3. spring joints put their forces on their bodies;
 //   4. Bullet steps;
 //   5. the transform of every awake dynamic body follows its body;

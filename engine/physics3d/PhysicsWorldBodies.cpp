@@ -343,8 +343,9 @@ void PhysicsWorld::RemoveJoint(SpringJoint& joint) {
 
 void PhysicsWorld::PhysicsStep(const double stepSeconds) {
     const auto step = static_cast<float>(stepSeconds);
-    SyncForStep();
+    // Bodies first: one moved somewhere absurd is put back before its colliders follow it.
     FollowTransforms(step);
+    SyncForStep();
     // A joint's force may wake a body or be refused; the list does not change meanwhile.
     for (std::size_t i = 0; i < joints.size(); ++i) {
         joints[i]->Apply(step);
@@ -369,7 +370,16 @@ void PhysicsWorld::FollowTransforms(const float stepSeconds) {
         if (detail::MovedSince(parts.chain, parts.syncedAt)) {
             const glm::vec3 position = transform.Position();
             const glm::quat rotation = transform.Rotation();
-            if (position != parts.writtenPosition || rotation != parts.writtenRotation) {
+            if (!Finite(position) || !Finite(rotation)) {
+                // Bullet would lose the body for good: it stays where it was, and so does the
+                // transform.
+                Log::Warning(
+                    "a 3D body's transform was moved to a place that is not finite; it "
+                    "was put back",
+                    body);
+                body->GetTransform().SetPositionAndRotation(parts.writtenPosition,
+                                                            parts.writtenRotation);
+            } else if (position != parts.writtenPosition || rotation != parts.writtenRotation) {
                 const btTransform pose(ToBullet(rotation), ToBullet(position));
                 if (body->kinematic) {
                     // The step sweeps it from where it was, so it pushes what is in the way.

@@ -280,6 +280,14 @@ TEST_F(RigidbodyTest, MovingTheTransformByCodeTeleportsTheBodyWhichFallsOnFromTh
     EXPECT_LT(Position("Box").y, 4.0F);
     ASSERT_TRUE(StepUntil([&] { return Position("Box").y < 0.6F; }, 100));
 
+    // Moved to nowhere: put back where it was, with a warning, and it carries on.
+    const glm::vec3 before = Position("Box");
+    Object("Box").GetTransform().SetPosition({std::nanf(""), 0.0F, 0.0F});
+    Step();
+    EXPECT_EQ(LogSink().Count(LogLevel::Warning), 1U);
+    EXPECT_NEAR(Position("Box").x, before.x, 1e-3F);
+    EXPECT_NEAR(Position("Box").y, before.y, 0.05F);
+
     // A body out of the world answers from its transform and takes no forces.
     Body("Box").SetEnabled(false);
     Body("Box").AddForce({0.0F, 100.0F, 0.0F}, ForceMode::VelocityChange);
