@@ -17,6 +17,8 @@
 #include <glm/vec3.hpp>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
+#include "bench/engine_physics3d/Physics3DBenches.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,11 +32,6 @@ namespace {
 constexpr int COLLIDER_COUNT = 200;
 constexpr float PROBE_RADIUS = 1.6F;
 constexpr int PROBE_COUNT = 8;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // A 10 x 20 grid one unit apart in x and z, the kind of each cell by its number.
 glm::vec3 Cell(const int i) {
@@ -50,10 +47,7 @@ glm::vec3 Nudged(const long step) {
 
 template <bool MoveOne>
 void WorldOverlapSphere(benchmark::State& state) {
-    engine::EngineSettings settings;
-    settings.WallClockSeconds = [] { return 0.0; };
-    settings.LogSink = std::make_unique<NullSink>();
-    engine::Engine engine(std::move(settings));
+    engine::Engine engine(bench::QuietEngineSettings());
     engine::physics3d::PhysicsWorld world(engine);
     engine::Transform* moved = nullptr;
     for (int i = 0; i < COLLIDER_COUNT; ++i) {
@@ -173,8 +167,8 @@ void BulletContactTest(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::Comparisons comparisons({
+std::vector<bench::Comparison> OverlapSphereComparisons() {
+    return {
         {{"WorldOverlapSphere", WorldOverlapSphere<false>},
          {"BulletContactTest", BulletContactTest<false>},
          "a sphere overlap among 200 colliders",
@@ -183,6 +177,5 @@ int main(int argc, char** argv) {
          {"BulletContactTestAfterAMove", BulletContactTest<true>},
          "the same after one collider moved",
          1.3},
-    });
-    return comparisons.Run(argc, argv);
+    };
 }
