@@ -1,0 +1,21 @@
+#include "game/ai/AITypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/ai/AIBehaviour.h"
+#include "game/ai/AIInterrupt.h"
+#include "game/ai/AIMultiplier.h"
+#include "game/ai/CharacterAI.h"
+#include "game/ai/FollowTumbo.h"
+#include "game/ai/SyncConditional.h"
+#include "game/ai/SyncPoint.h"
+
+namespace Pim::AI {
+
+void RegisterAITypes(engine::TypeRegistry& types) {
+    types.Register<AIBehaviour::StateTransition, AIBehaviour, BaseBehaviour, AIMultiplier,
+                   AIConditional, CharacterAI, AIInterrupt, PointerInterrupt, TalkInterrupt,
+                   TransformInterrupt, LevelSelectedInterrupt, FollowTumbo, SyncPoint,
+                   SyncConditional>();
+}
+
+}  // namespace Pim::AI
