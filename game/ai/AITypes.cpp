@@ -4,6 +4,7 @@
 #include "game/ai/AIBehaviour.h"
 #include "game/ai/AIInterrupt.h"
 #include "game/ai/AIMultiplier.h"
+#include "game/ai/BuddyController.h"
 #include "game/ai/CharacterAI.h"
 #include "game/ai/FollowTumbo.h"
 #include "game/ai/SyncConditional.h"
@@ -16,6 +17,7 @@ void RegisterAITypes(engine::TypeRegistry& types) {
                    AIConditional, CharacterAI, AIInterrupt, PointerInterrupt, TalkInterrupt,
                    TransformInterrupt, LevelSelectedInterrupt, FollowTumbo, SyncPoint,
                    SyncConditional>();
+    types.Register<BuddyController>();
 }
 
 }  // namespace Pim::AI
