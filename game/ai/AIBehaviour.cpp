@@ -110,7 +110,10 @@ engine::Routine WaitGameSeconds(const float seconds) {
     }
     const engine::GameTime& time = engine::Engine::Current().Time();
     const double start = time.Time();
-    while (time.Time() - start < static_cast<double>(seconds)) {
+    // Less a microsecond, as the engine's own timed waits: a float of seconds read as a double
+    // lies a hair above the frames that add up to it.
+    const double until = static_cast<double>(seconds) - 1e-6;
+    while (time.Time() - start < until) {
         co_await engine::NextFrame{};
     }
 }

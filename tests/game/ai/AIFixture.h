@@ -8,6 +8,7 @@
 //   Test.Pick    sets its state object to Value (a string) and ends at once, noting the frame.
 // The story shows a behaviour's state object after its routine's first step, so a Pick shows the
 // value it has just set.
+//   Test.PickNumber  the same with a number.
 //   Test.Weight  a multiplier of a fixed Value.
 #include <string>
 #include <utility>
@@ -17,11 +18,13 @@
 #include "engine/core/routine/RoutineWaits.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderTypes.h"
 #include "game/ai/AIBehaviour.h"
 #include "game/ai/AIInterrupt.h"
 #include "game/ai/AIMultiplier.h"
 #include "game/ai/AITypes.h"
 #include "game/ai/CharacterAI.h"
+#include "game/ai/behaviours/BehaviourTypes.h"
 #include "tests/game/audio/PhysicsAudioFixture.h"
 
 namespace Pim::AI::testing {
@@ -60,6 +63,18 @@ public:
 };
 inline PIM_REFLECT(Pick, "Test.Pick", .Base<AIBehaviour>().Field("Value", &Pick::Value));
 
+class PickNumber : public AIBehaviour {
+public:
+    float Value = 0.0F;
+    engine::Routine AIRoutine() override {
+        StateObject = StateValue(Value);
+        co_return;
+    }
+    PIM_REFLECTABLE(PickNumber);
+};
+inline PIM_REFLECT(PickNumber, "Test.PickNumber",
+                   .Base<AIBehaviour>().Field("Value", &PickNumber::Value));
+
 class Weight : public AIMultiplier {
 public:
     float Value = 1.0F;
@@ -72,8 +87,10 @@ class AIFixture : public Audio::testing::PhysicsAudioFixture {
 public:
     AIFixture() {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        engine::render::RegisterRenderTypes(types);
         RegisterAITypes(types);
-        types.Register<Hold, Pick, Weight>();
+        types.Register<Hold, Pick, PickNumber, Weight>();
+        RegisterBehaviourTypes(types);
     }
 
     // Records "frame N: Character -> Behaviour [state object]" for each start and
@@ -90,6 +107,17 @@ public:
             [this, name] { story.push_back(Stamp() + name + " reset"); });
     }
     std::vector<std::string> TakeStory() { return std::exchange(story, {}); }
+
+    // The first frame at which the story says `line` (after "frame N: "), or -1.
+    static long long FrameOf(const std::vector<std::string>& story, const std::string& line) {
+        for (const std::string& entry : story) {
+            const auto colon = entry.find(": ");
+            if (entry.substr(colon + 2) == line) {
+                return std::stoll(entry.substr(6, colon - 6));
+            }
+        }
+        return -1;
+    }
     long long Frame() { return static_cast<long long>(GetEngine().Time().FrameCount()); }
 
 private:

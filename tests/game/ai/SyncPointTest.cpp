@@ -11,27 +11,12 @@
 
 #include "game/ai/CharacterAI.h"
 #include "game/ai/SyncPoint.h"
-#include "game/ai/behaviours/BehaviourTypes.h"
 #include "tests/game/ai/AIFixture.h"
 
 namespace Pim::AI {
 namespace {
 
-class Sync : public testing::AIFixture {
-public:
-    Sync() { RegisterBehaviourTypes(engine::TypeRegistry::Instance()); }
-
-    // The first frame at which the story says `line` (after "frame N: "), or -1.
-    static long long FrameOf(const std::vector<std::string>& story, const std::string& line) {
-        for (const std::string& entry : story) {
-            const auto colon = entry.find(": ");
-            if (entry.substr(colon + 2) == line) {
-                return std::stoll(entry.substr(6, colon - 6));
-            }
-        }
-        return -1;
-    }
-};
+using Sync = testing::AIFixture;
 
 // A character that idles `idle` frames, picks the other character, and meets it at a sync point
 // named `id`; while the sync is pending it goes Away for `away` frames and comes back. After the
