@@ -6,11 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/anim/IAnimatorStateHook.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -386,6 +388,55 @@ void Animator::CollectEvents(const LayerState& layer, int state, float from, flo
                      dueEvents);
 }
 
+IAnimatorStateHook* Animator::FindHook(const std::string& name) {
+    const TypeRegistry& types = TypeRegistry::Instance();
+    const TypeInfo* type = types.Find(name);
+    if (type == nullptr) {
+        WarnOnce("no state hook type '" + name + "'");
+        return nullptr;
+    }
+    for (IAnimatorStateHook* hook : GetGameObject().GetComponents<IAnimatorStateHook>()) {
+        const TypeInfo* own = types.TypeOf(*dynamic_cast<Component*>(hook));
+        if (own != nullptr && own->IsA(*type)) {
+            return hook;
+        }
+    }
+    std::unique_ptr<Component> made = type->CanCreate() ? type->Create() : nullptr;
+    if (dynamic_cast<IAnimatorStateHook*>(made.get()) == nullptr) {
+        WarnOnce("'" + name + "' is not a state hook");
+        return nullptr;
+    }
+    return dynamic_cast<IAnimatorStateHook*>(&GetGameObject().AddComponent(std::move(made)));
+}
+
+void Animator::CallHooks(int layer, const std::string& state) {
+    // A listener may have replaced the controller: the state is looked up again.
+    if (layer < 0 || layer >= LayerCount()) {
+        return;
+    }
+    const LayerState& playing = layers[static_cast<std::size_t>(layer)];
+    const int index = StateIndex(playing.Definition, state);
+    if (index < 0 || playing.Definition.States[static_cast<std::size_t>(index)].Hooks.empty()) {
+        return;
+    }
+    const float time = playing.Current == index ? playing.Time
+                       : playing.Next == index  ? playing.NextTime
+                                                : 0.0F;
+    const AnimatorStateInfo info = Info(playing, index, time);
+    // Copied: a hook may replace the controller that holds the list.
+    const std::vector<std::string> hooks =
+        playing.Definition.States[static_cast<std::size_t>(index)].Hooks;
+    const Ref<Animator> self(this);
+    for (const std::string& name : hooks) {
+        if (self.Get() == nullptr) {
+            return;
+        }
+        if (IAnimatorStateHook* hook = FindHook(name)) {
+            hook->OnStateEnter(*this, info, layer);
+        }
+    }
+}
+
 void Animator::Pose() {
     if (bindings.ChannelCount() == 0) {
         return;
@@ -457,8 +508,15 @@ void Animator::Advance(float seconds) {
     // Listeners may change this animator (play a state, replace the controller): the lists are
     // taken first.
     const std::vector<std::pair<int, std::string>> enteredNow = std::exchange(entered, {});
+    const Ref<Animator> self(this);
     for (const auto& [layer, state] : enteredNow) {
+        if (self.Get() == nullptr) {
+            return;
+        }
         stateEntered.Invoke(layer, state);
+        if (self.Get() != nullptr) {
+            CallHooks(layer, state);
+        }
     }
     const std::vector<EventHook<>> calls = std::exchange(dueEvents, {});
     for (const EventHook<>& call : calls) {

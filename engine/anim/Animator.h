@@ -18,7 +18,8 @@
 //      of a transition cross-fading by the part of its duration that has passed, and the layers
 //      are blended in order by weight (ClipBindings.h);
 //   5. StateEntered(layer, state name) for each state entered since the last Update (the
-//      default states count, on the first Update; a cross-fade's target when it starts);
+//      default states count, on the first Update; a cross-fade's target when it starts), then
+//      the hooks that state names (IAnimatorStateHook.h), in content order;
 //   6. clip events whose time the playing states passed call their methods, once per loop.
 // Parameters that do not exist, or are of another kind, are logged as warnings (once per name)
 // and change nothing; reads of them give 0 or false.
@@ -49,6 +50,8 @@ struct AnimatorStateInfo {
     float LengthSeconds = 0.0F;
     bool Loop = false;
 };
+
+class IAnimatorStateHook;
 
 class Animator : public Component {
 public:
@@ -147,6 +150,10 @@ private:
                  std::vector<std::pair<std::string, AnimationClip>>& given);
     void Pose();
     void CollectEvents(const LayerState& layer, int state, float from, float to, bool fresh);
+    void CallHooks(int layer, const std::string& state);
+    // The component of the registered type `name` on this object that hears state entries,
+    // added when there is none; null (with a warning, once) when there is no such hook type.
+    IAnimatorStateHook* FindHook(const std::string& name);
     static int StateIndex(const AnimatorLayerDefinition& layer, std::string_view name);
     static float Step(const AnimatorStateDefinition& state, float seconds);
     AnimatorStateInfo Info(const LayerState& layer, int state, float time) const;

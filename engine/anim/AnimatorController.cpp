@@ -90,6 +90,14 @@ AnimatorLayerDefinition ReadLayer(const Json& body, std::vector<std::string>& pr
         definition.Clip = TextOr(state, "clip");
         definition.LengthFromClip = !definition.Clip.empty() && !state.contains("length");
         definition.LoopFromClip = !definition.Clip.empty() && !state.contains("loop");
+        for (const Json& hook : ArrayOr(state, "hooks")) {
+            if (hook.is_string() && !hook.get<std::string>().empty()) {
+                definition.Hooks.push_back(hook.get<std::string>());
+            } else {
+                problems.push_back("layer '" + layer.Name + "': state '" + definition.Name +
+                                   "': a hook is not a type name");
+            }
+        }
         layer.States.push_back(std::move(definition));
     }
     const auto known = [&layer](const std::string& name) {

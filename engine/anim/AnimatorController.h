@@ -8,7 +8,8 @@
 //     "layers": [{
 //       "name": "Base", "weight": 1, "blending": "Override", "default": "Idle",
 //       "states": [{"name": "Idle", "length": 1, "loop": true},
-//                  {"name": "Open", "clip": "DoorOpen", "speed": 1}],
+//                  {"name": "Open", "clip": "DoorOpen", "speed": 1,
+//                   "hooks": ["Pim.TurnOnPlayer"]}],
 //       "transitions": [
 //         {"from": "Idle", "to": "Open", "duration": 0.25,
 //          "conditions": [{"parameter": "open", "mode": "If"}]},
@@ -18,11 +19,12 @@
 //
 // A state may name a clip (a data asset, AnimationClip.h), which it plays at its normalised
 // time: a state without a length of its own takes the clip's length, and one without a loop
-// flag the clip's. A layer blends "Override" (the default) or "Additive" (ClipBindings.h).
-// Types: Float, Int, Bool, Trigger. Condition modes: If, IfNot (bool or trigger), Greater, Less
-// (float or int), Equals, NotEqual (int). A transition with neither conditions nor an exit time
-// waits for the end of its state (exit time 1). Parsing never throws: bad entries are listed in
-// `Problems` and skipped; text nested too deeply is refused whole.
+// flag the clip's. A state's "hooks" are registered component types the Animator calls when the
+// state is entered (IAnimatorStateHook.h). A layer blends "Override" (the default) or "Additive"
+// (ClipBindings.h). Types: Float, Int, Bool, Trigger. Condition modes: If, IfNot (bool or trigger),
+// Greater, Less (float or int), Equals, NotEqual (int). A transition with neither conditions nor an
+// exit time waits for the end of its state (exit time 1). Parsing never throws: bad entries are
+// listed in `Problems` and skipped; text nested too deeply is refused whole.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,8 @@ struct AnimatorStateDefinition {
     bool Loop = false;
     // The clip's data asset; empty for a state that animates nothing.
     std::string Clip;
+    // Registered type names of the components called when the state is entered.
+    std::vector<std::string> Hooks;
     // Set where the content gives no length (no loop flag): the clip's own is used.
     bool LengthFromClip = false;
     bool LoopFromClip = false;

@@ -4,6 +4,9 @@
 #include "game/input/BackKey.h"
 #include "game/input/BallInput.h"
 #include "game/input/DragCharacter.h"
+#include "game/input/InputEvent.h"
+#include "game/input/InputManager.h"
+#include "game/input/InputReceiver.h"
 #include "game/input/JoystickVector.h"
 #include "game/input/OnScreenControls.h"
 #include "game/input/PlayerInput.h"
@@ -19,7 +22,7 @@ void RegisterInputTypes(engine::TypeRegistry& types) {
                                           {"LowerLeft", JoystickPosition::LowerLeft},
                                           {"LowerRight", JoystickPosition::LowerRight}});
     types.Register<PlayerInput, StandardInput, OnScreenControls, DragCharacter, SimpleControls,
-                   BallInput, VirtualJoystick, BackKey>();
+                   BallInput, VirtualJoystick, BackKey, InputReceiver, InputEvent, InputManager>();
 }
 
 }  // namespace Pim::Inputs

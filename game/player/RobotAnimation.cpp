@@ -40,15 +40,27 @@ void RobotAnimation::SetLayer(int layer) {
     }
 }
 
+void RobotAnimation::TakeIds() {
+    hashes.clear();
+    for (const std::string& name : AnimationTriggers) {
+        hashes.push_back(engine::StringToHash(name));
+    }
+    assembleHash = engine::StringToHash(AssembleTriggerName);
+    stationaryHash = engine::StringToHash(StationaryTriggerName);
+}
+
 void RobotAnimation::Assemble() {
     engine::Animator* controller = Animator();
     if (controller == nullptr) {
         return;
     }
-    controller->SetBool(AssembleTriggerName, true);
+    if (assembleHash == -1) {
+        TakeIds();
+    }
+    controller->SetBool(assembleHash, true);
     CallAfterFrames(1, [this] {
         if (engine::Animator* later = Animator()) {
-            later->SetBool(AssembleTriggerName, false);
+            later->SetBool(assembleHash, false);
         }
     });
 }
@@ -56,13 +68,19 @@ void RobotAnimation::Assemble() {
 void RobotAnimation::Stationary() {
     engine::Animator* controller = Animator();
     if (controller != nullptr && GetGameObject().ActiveInHierarchy()) {
-        controller->SetBool(StationaryTriggerName, true);
+        if (stationaryHash == -1) {
+            TakeIds();
+        }
+        controller->SetBool(stationaryHash, true);
     }
 }
 
 void RobotAnimation::ResetStationary() {
     if (engine::Animator* controller = Animator()) {
-        controller->SetBool(StationaryTriggerName, false);
+        if (stationaryHash == -1) {
+            TakeIds();
+        }
+        controller->SetBool(stationaryHash, false);
     }
 }
 
@@ -71,12 +89,13 @@ void RobotAnimation::ClearIdleBools() {
     if (controller == nullptr || !controller->GetGameObject().ActiveInHierarchy()) {
         return;
     }
-    for (const std::string& name : AnimationTriggers) {
-        controller->SetBool(name, false);
+    for (const int id : hashes) {
+        controller->SetBool(id, false);
     }
 }
 
 void RobotAnimation::OnEnable() {
+    TakeIds();
     SetLayer(currentLayer == 0 ? static_cast<int>(RobotLayer::Happy) : currentLayer);
     ClearIdleBools();
     playAt = AnimateImmediately ? 0.0F : -1.0F;
@@ -98,12 +117,12 @@ void RobotAnimation::Update() {
     }
     playAt = -1.0F;
     engine::Animator* controller = Animator();
-    if (controller == nullptr || AnimationTriggers.empty()) {
+    if (controller == nullptr || hashes.empty()) {
         return;
     }
     const auto pick = static_cast<std::size_t>(
-        engine::Engine::Current().Random().Range(0, static_cast<int>(AnimationTriggers.size())));
-    controller->SetBool(AnimationTriggers[pick], true);
+        engine::Engine::Current().Random().Range(0, static_cast<int>(hashes.size())));
+    controller->SetBool(hashes[pick], true);
     CallAfterFrames(1, [this] { ClearIdleBools(); });
 }
 

@@ -11,6 +11,8 @@
 // one idle bool, chosen uniformly, is set for one frame. The timer starts at -1 when the
 // component is made, so an immediate first animation comes a second after the first enable.
 //
+// The bools are set through their parameter ids, taken from the names when it is enabled.
+//
 // A robot model hands it the mood of each part it receives (IRobotAnimation). Assemble sets the
 // assemble bool for one frame; Stationary sets the stationary bool while the
 // object is active, ResetStationary clears it.
@@ -60,8 +62,13 @@ protected:
 
 private:
     void ClearIdleBools();
+    // The parameter ids of the idle bools (taken when enabled) and of the two poses.
+    void TakeIds();
 
     int currentLayer = 0;
+    std::vector<int> hashes;
+    int assembleHash = -1;
+    int stationaryHash = -1;
     float elapsed = -1.0F;
     float playAt = -1.0F;
     engine::Ref<engine::Animator> animator;

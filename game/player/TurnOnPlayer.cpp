@@ -1,5 +1,6 @@
 #include "game/player/TurnOnPlayer.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/player/PlayerController.h"
@@ -7,11 +8,22 @@
 namespace Pim {
 
 PIM_REFLECT(TurnOnPlayer, "Pim.TurnOnPlayer",
-            .Base<Utils::CustomComponent>().Method("OnStateEnter", &TurnOnPlayer::OnStateEnter));
+            .Base<Utils::CustomComponent>().Method(
+                "OnStateEnter",
+                static_cast<void (TurnOnPlayer::*)()>(&TurnOnPlayer::OnStateEnter)));
 
 void TurnOnPlayer::OnStateEnter() {
+    Release(GetGameObject());
+}
+
+void TurnOnPlayer::OnStateEnter(engine::Animator& animator,
+                                const engine::AnimatorStateInfo& /*state*/, int /*layer*/) {
+    Release(animator.GetGameObject());
+}
+
+void TurnOnPlayer::Release(const engine::GameObject& from) {
     if (pc.Get() == nullptr) {
-        pc = GetGameObject().GetComponentInParent<PlayerController>(engine::IncludeInactive::Yes);
+        pc = from.GetComponentInParent<PlayerController>(engine::IncludeInactive::Yes);
     }
     if (PlayerController* player = pc.Get()) {
         player->Disabled = false;

@@ -21,6 +21,11 @@ void UiInputBridge::ProcessInput() {
         return;
     }
     EventSystem* events = &EventSystem::Current();
+    // An event system switched off (its object deactivated while the game holds input back)
+    // answers nothing until it is on again.
+    if (!events->IsActiveAndEnabled()) {
+        return;
+    }
     const input::Input& input = input::Input::Current();
     std::vector<PointerSample> samples;
     for (const input::Touch& touch : input.Touches()) {

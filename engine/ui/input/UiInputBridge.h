@@ -14,7 +14,7 @@ namespace engine::ui {
 // answers (arrows, Tab with or without Shift, Return, Space, Escape, Backspace, Delete) go to the
 // event system's KeyDown and KeyUp after the text, so a typed letter lands before the caret
 // moves. The mouse reaches the interface as the finger the input service makes of
-// its left button.
+// its left button. An event system that is not active and enabled gets nothing.
 //
 // A system of its own that runs right after the input service in ProcessInput, so pointer
 // events arrive before any Update: made after the input service is added to the engine, it adds

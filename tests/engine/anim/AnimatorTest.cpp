@@ -8,12 +8,15 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/IAnimatorStateHook.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/core/testing/TempFolder.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -148,6 +151,61 @@ TEST_F(AnimatorTest, AnyStateTransitionAndJumpsAndLayerWeights) {
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1.0F);
     EXPECT_EQ(animator->GetCurrentStateInfo(1).Name, "Blink");
     EXPECT_EQ(animator->GetCurrentStateInfo(5).Name, "");
+}
+
+// A state hook that writes each entry it hears into a story; a second kind of component that is
+// no hook at all.
+class EntryRecorder : public Component, public IAnimatorStateHook {
+public:
+    PIM_REFLECTABLE(EntryRecorder);
+    static inline std::vector<std::string>* Story = nullptr;
+
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+        Story->push_back(std::string(animator.GetGameObject().Name()) + " " + state.Name + " " +
+                         std::to_string(layer));
+    }
+};
+PIM_REFLECT(EntryRecorder, "Test.EntryRecorder");
+
+class NotAHook : public Component {
+public:
+    PIM_REFLECTABLE(NotAHook);
+};
+PIM_REFLECT(NotAHook, "Test.NotAHook");
+
+TEST_F(AnimatorTest, StateHooksHearEveryEntryOfTheirState) {
+    TypeRegistry::Instance().Register<EntryRecorder, NotAHook>();
+    std::vector<std::string> story;
+    EntryRecorder::Story = &story;
+    GameObject& lift = GameObject::Create("Lift");
+    auto& lifter = lift.AddComponent<Animator>();
+    const AnimatorController controller = AnimatorController::FromJsonText(R"({
+      "parameters": [{"name": "go", "type": "Trigger"}],
+      "layers": [
+        {"default": "Down", "states": [
+           {"name": "Down", "hooks": ["Test.EntryRecorder"]},
+           {"name": "Up", "length": 0.1, "hooks": ["Test.EntryRecorder", "Test.Missing", "Test.NotAHook"]}],
+         "transitions": [{"from": "Down", "to": "Up", "duration": 0.1,
+                          "conditions": [{"parameter": "go", "mode": "If"}]},
+                         {"from": "Up", "to": "Down"}]},
+        {"name": "Lamp", "states": [{"name": "On", "hooks": ["Test.EntryRecorder", 7]}]}]})");
+    EXPECT_EQ(controller.Problems,
+              std::vector<std::string>{"layer 'Lamp': state 'On': a hook is not a type name"});
+    lifter.SetController(controller);
+    Step();  // the default states are entered on the first update
+    EXPECT_EQ(story, (std::vector<std::string>{"Lift Down 0", "Lift On 1"}));
+    EXPECT_EQ(lift.GetComponents<EntryRecorder>().size(), 1U) << "one hook serves every state";
+    lifter.SetTrigger("go");
+    Step();   // the cross-fade to Up starts: Up is entered
+    Step(4);  // Up ends after 0.1 s and goes back down
+    lifter.SetTrigger("go");
+    Step();
+    EXPECT_EQ(story, (std::vector<std::string>{"Lift Down 0", "Lift On 1", "Lift Up 0",
+                                               "Lift Down 0", "Lift Up 0"}));
+    EXPECT_EQ(lift.GetComponents<NotAHook>().size(), 0U) << "what is no hook is not added";
+    EXPECT_EQ(LogSink().Count(LogLevel::Warning), 2U)
+        << "the unknown type and the type that is no hook, once each";
+    EntryRecorder::Story = nullptr;
 }
 
 TEST_F(AnimatorTest, GameTimeScaleSlowsTheController) {

@@ -118,5 +118,27 @@ TEST_F(RobotMoods, EnteringTheReleaseStateFreesTheFrozenRobot) {
     EXPECT_FALSE(Player().Disabled);
 }
 
+// The same release through the controller alone: the state names TurnOnPlayer among its hooks,
+// and the animator adds the hook beside itself.
+TEST_F(RobotMoods, TheReleaseStatesHookFreesTheFrozenRobot) {
+    Load(testing::STICK + "," + testing::GROUND + "," +
+         testing::Robot("[0, 1.2]", R"(, "Disabled": true)"));
+    engine::GameObject& model = Object("Model");
+    auto& modelAnimator = model.AddComponent<engine::Animator>();
+    modelAnimator.SetController(engine::AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "go", "type": "Trigger"}],
+          "layers": [{"default": "Frozen",
+                      "states": [{"name": "Frozen"}, {"name": "Release", "hooks": ["Pim.TurnOnPlayer"]}],
+                      "transitions": [{"from": "Frozen", "to": "Release",
+                                       "conditions": [{"mode": "If", "parameter": "go"}]}]}]})"));
+    Step(5);
+    EXPECT_TRUE(Player().Disabled);
+    EXPECT_EQ(model.GetComponent<TurnOnPlayer>(), nullptr);
+    modelAnimator.SetTrigger("go");
+    Step();
+    EXPECT_FALSE(Player().Disabled);
+    EXPECT_NE(model.GetComponent<TurnOnPlayer>(), nullptr);
+}
+
 }  // namespace
 }  // namespace Pim
