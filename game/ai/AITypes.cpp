@@ -2,11 +2,13 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/ai/AIBehaviour.h"
+#include "game/ai/AIInputReceiver.h"
 #include "game/ai/AIInterrupt.h"
 #include "game/ai/AIMultiplier.h"
 #include "game/ai/BuddyController.h"
 #include "game/ai/CharacterAI.h"
 #include "game/ai/FollowTumbo.h"
+#include "game/ai/InputReceivedInterrupt.h"
 #include "game/ai/SyncConditional.h"
 #include "game/ai/SyncPoint.h"
 
@@ -17,7 +19,11 @@ void RegisterAITypes(engine::TypeRegistry& types) {
                    AIConditional, CharacterAI, AIInterrupt, PointerInterrupt, TalkInterrupt,
                    TransformInterrupt, LevelSelectedInterrupt, FollowTumbo, SyncPoint,
                    SyncConditional>();
-    types.Register<BuddyController>();
+    using Input = InputReceivedInterrupt::InputType;
+    types.RegisterEnum<Input>(
+        "Pim.AI.InputReceivedInterrupt.InputType",
+        {{"Select", Input::Select}, {"Drag", Input::Drag}, {"Release", Input::Release}});
+    types.Register<InputReceivedInterrupt, AIInputReceiver, BuddyController>();
 }
 
 }  // namespace Pim::AI
