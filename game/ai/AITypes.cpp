@@ -5,6 +5,7 @@
 #include "game/ai/AIInputReceiver.h"
 #include "game/ai/AIInterrupt.h"
 #include "game/ai/AIMultiplier.h"
+#include "game/ai/AIStateLog.h"
 #include "game/ai/BuddyController.h"
 #include "game/ai/CharacterAI.h"
 #include "game/ai/FollowTumbo.h"
@@ -23,7 +24,7 @@ void RegisterAITypes(engine::TypeRegistry& types) {
     types.RegisterEnum<Input>(
         "Pim.AI.InputReceivedInterrupt.InputType",
         {{"Select", Input::Select}, {"Drag", Input::Drag}, {"Release", Input::Release}});
-    types.Register<InputReceivedInterrupt, AIInputReceiver, BuddyController>();
+    types.Register<InputReceivedInterrupt, AIInputReceiver, BuddyController, AIStateLog>();
 }
 
 }  // namespace Pim::AI

@@ -14,7 +14,8 @@ namespace Pim::AI {
 PIM_REFLECT(SyncPoint, "Pim.AI.SyncPoint",
             .Base<AIBehaviour>()
                 .Field("Identifier", &SyncPoint::Identifier)
-                .Field("Timeout", &SyncPoint::Timeout));
+                .Field("Timeout", &SyncPoint::Timeout)
+                .Field("OnSynced", &SyncPoint::OnSynced));
 
 namespace {
 long long FrameNumber() {
@@ -150,6 +151,7 @@ engine::Routine SyncPoint::AIRoutine() {
                     co_await engine::NextFrame{};
                 }
                 SyncOnFrame = -1;
+                OnSynced.Invoke(partner);
                 break;
             case Action::Invalid:
                 break;

@@ -57,6 +57,8 @@ public:
     // The frame at which both sides leave; -1 when none is set.
     long long SyncOnFrame = -1;
     engine::Ref<SyncPoint> MatchingSyncPoint;
+    // Raised on each side as both leave together, with the partner's character.
+    engine::EventHook<CharacterAI*> OnSynced;
 
     void Initialize() override;
     engine::Routine AIRoutine() override;

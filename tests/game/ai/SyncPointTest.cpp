@@ -69,7 +69,11 @@ TEST_F(Sync, TwoCharactersMeetAndLeaveTogetherWhicheverArrivesFirst) {
              Meeter("Pip", " meet ", row.pipIdle, 7));
         Watch("Tumbo");
         Watch("Pip");
+        int met = 0;
+        SyncOf("Tumbo").OnSynced.AddListener(
+            [&met](CharacterAI* partner) { met += partner->ObjectName() == "Pip" ? 1 : 100; });
         Step(80);
+        EXPECT_EQ(met, 1);
         const std::vector<std::string> story = TakeStory();
         const long long tumbo = FrameOf(story, "Tumbo -> Done [Pip]");
         const long long pip = FrameOf(story, "Pip -> Done [Tumbo]");
