@@ -21,6 +21,7 @@
 #include "engine/core/ServiceSlot.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyTiltFeed.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics3d/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
@@ -149,6 +150,7 @@ struct GameRuntime::Parts {
     std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
     std::unique_ptr<engine::ui::UiInputBridge> uiInput;
     std::unique_ptr<engine::physics3d::PhysicsWorld> physics3d;
+    std::unique_ptr<engine::nav::NavWorld> nav;
     std::unique_ptr<engine::render::RenderSystem> render;
     std::unique_ptr<engine::ui::UiOverlay> overlay;
 
@@ -193,6 +195,7 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
     audio->AttachTo(*engine);
     InstallServices();
     physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(*engine);
+    nav = std::make_unique<engine::nav::NavWorld>(*engine);
 
     engine::render::RenderSettings renderSettings;
     renderSettings.ContentRoot = root;
@@ -270,6 +273,7 @@ GameRuntime::~GameRuntime() {
     Parts& p = *parts;
     p.overlay.reset();
     p.render.reset();
+    p.nav.reset();
     p.physics3d.reset();
     p.uiInput.reset();
     if (p.audio) {

@@ -2,6 +2,7 @@
 
 #include "app/smoke/SmokeComponents.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     engine::render::RegisterRenderTypes(types);
     engine::physics3d::RegisterPhysics3DTypes(types);
     engine::physics3d::RegisterPhysics3DPointerTypes(types);
+    engine::nav::RegisterNavTypes(types);
     engine::particles::RegisterParticleTypes(types);
     engine::physics2d::RegisterPhysics2DTypes(types);
     engine::ui::RegisterUiTypes(types);

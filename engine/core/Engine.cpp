@@ -118,6 +118,8 @@ void Engine::Step(double frameSeconds) {
     ForEachSystem([](IEngineSystem& system) { system.ProcessInput(); });
     lifecycle->RunUpdates();
     routines->ResumeFrameWaiters();
+    const double frameDelta = time.DeltaTime();
+    ForEachSystem([frameDelta](IEngineSystem& system) { system.Update(frameDelta); });
     lifecycle->RunLateUpdates();
     ForEachSystem([](IEngineSystem& system) { system.Draw(); });
     routines->ResumeEndOfFrameWaiters();

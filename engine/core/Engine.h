@@ -53,12 +53,13 @@ struct EngineSettings {
 //   3. every system's ProcessInput;
 //   4. Update callbacks;
 //   5. routines waiting for a frame, for seconds or for a condition;
-//   6. LateUpdate callbacks;
-//   7. every system's Draw;
-//   8. routines waiting for the end of the frame;
-//   9. deferred destroys that are due (disable, then destroy callbacks);
-//  10. scene loads and unloads requested in earlier frames;
-//  11. FrameEnded (services flush here, e.g. the preference store).
+//   6. every system's Update (navigation agents move);
+//   7. LateUpdate callbacks;
+//   8. every system's Draw;
+//   9. routines waiting for the end of the frame;
+//  10. deferred destroys that are due (disable, then destroy callbacks);
+//  11. scene loads and unloads requested in earlier frames;
+//  12. FrameEnded (services flush here, e.g. the preference store).
 // A callback that adds a component or an object, or destroys one, during any phase is safe: lists
 // are re-read, and new components take part from the next frame's start-up.
 class Engine {

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 // The folders under engine/ that hold registered types; a new module adds its folder here.
-constexpr std::array<std::string_view, 13> kEngineModules = {
-    "anim",      "audio",    "content", "core",   "input", "particles", "physics2d",
-    "physics3d", "platform", "reflect", "render", "text",  "ui"};
+constexpr std::array<std::string_view, 14> kEngineModules = {
+    "anim",      "audio",     "content",  "core",    "input",  "nav",  "particles",
+    "physics2d", "physics3d", "platform", "reflect", "render", "text", "ui"};
 
 constexpr std::array<std::string_view, 15> kGameNamespaces = {
     "Pim",        "Pim.AI",          "Pim.Audio",       "Pim.Events",    "Pim.Inputs",

@@ -5,6 +5,7 @@
 #include "game/player/CharacterCollisionEvent.h"
 #include "game/player/CharacterTrails.h"
 #include "game/player/FacialExpressions.h"
+#include "game/player/LabPlayer.h"
 #include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
 #include "game/player/RobotAnimation.h"
@@ -16,7 +17,7 @@ namespace Pim {
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
                    CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
-                   CharacterTrails, FacialExpressions, TurnOnPlayer>();
+                   CharacterTrails, FacialExpressions, TurnOnPlayer, LabPlayer>();
 }
 
 }  // namespace Pim

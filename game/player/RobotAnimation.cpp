@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/framework/RandomUtils.h"
 
