@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/routine/RoutineWaits.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ai/AIBehaviour.h"
 #include "game/ai/AIInterrupt.h"
@@ -46,6 +47,13 @@ std::span<CharacterAI* const> CharacterAI::Characters() {
 const StateValue& CharacterAI::CurrentStateObject() const {
     const AIBehaviour* current = currentState.Get();
     return current != nullptr ? current->StateObject : NoValue();
+}
+
+engine::nav::NavMeshAgent* CharacterAI::Agent() {
+    if (agent.Get() == nullptr) {
+        agent = GetGameObject().GetComponent<engine::nav::NavMeshAgent>();
+    }
+    return agent.Get();
 }
 
 void CharacterAI::OnEnable() {

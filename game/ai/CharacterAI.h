@@ -24,6 +24,10 @@
 #include "engine/reflect/Reflect.h"
 #include "game/framework/CustomComponent.h"
 
+namespace engine::nav {
+class NavMeshAgent;
+}
+
 namespace Pim::AI {
 
 class AIBehaviour;
@@ -55,6 +59,8 @@ public:
     const StateValue& CurrentStateObject() const;
     // The running behaviour is being ended early.
     bool IsCancelled() const { return isCancelled; }
+    // The navigation agent on the character's own object, looked up once; null without one.
+    engine::nav::NavMeshAgent* Agent();
 
     const std::vector<engine::Ref<AIBehaviour>>& Behaviours() const { return behaviours; }
     const std::vector<engine::Ref<AIInterrupt>>& Interrupts() const { return interrupts; }
@@ -83,6 +89,7 @@ private:
     engine::Routine BehaviourRoutineWrapper(engine::Ref<AIBehaviour> behaviour);
     void Collect();
 
+    engine::Ref<engine::nav::NavMeshAgent> agent;
     engine::Ref<AIBehaviour> currentState;
     engine::Ref<AIInterrupt> currentInterrupt;
     engine::Ref<AIInterrupt> startInterrupt;

@@ -1,7 +1,8 @@
 #pragma once
 // A headless scene for characters: the physics-and-sound fixture (frames of one 0.02 s physics
 // step, the engine's generator seeded with 1) with the behaviour machine's types registered, a
-// few test behaviours, and a story of the machine's transitions stamped with their frames.
+// navigation world on request, a few test behaviours, and a story of the machine's transitions
+// stamped with their frames.
 //
 // Test behaviours:
 //   Test.Hold    runs for Frames frames (0: for ever) and remembers the state object it got.
@@ -10,12 +11,15 @@
 // value it has just set.
 //   Test.PickNumber  the same with a number.
 //   Test.Weight  a multiplier of a fixed Value.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/routine/RoutineWaits.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderTypes.h"
@@ -88,10 +92,19 @@ public:
     AIFixture() {
         engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         engine::render::RegisterRenderTypes(types);
+        engine::nav::RegisterNavTypes(types);
         RegisterAITypes(types);
         types.Register<Hold, Pick, PickNumber, Weight>();
         RegisterBehaviourTypes(types);
     }
+
+    void TearDown() override {
+        nav.reset();
+        PhysicsAudioFixture::TearDown();
+    }
+
+    // A navigation world for the characters' agents, from the next load on.
+    void UseNavigation() { nav.emplace(GetEngine()); }
 
     // Records "frame N: Character -> Behaviour [state object]" for each start and
     // "frame N: Character reset" for each reset of the named character.
@@ -121,6 +134,7 @@ public:
     long long Frame() { return static_cast<long long>(GetEngine().Time().FrameCount()); }
 
 private:
+    std::optional<engine::nav::NavWorld> nav;
     std::string Stamp() { return "frame " + std::to_string(Frame()) + ": "; }
     std::vector<std::string> story;
 };
