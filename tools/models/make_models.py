@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the robot-like parts of the gallery as Wavefront OBJ files, and the matcap texture.
+"""Writes the robot-like parts of the gallery as Wavefront OBJ files, the matcap texture and the
+robots' sheet of faces.
 
-    tools/models/make_models.py [CONTENT]          writes CONTENT/models/*.obj and
-                                                   CONTENT/textures/matcap.png (CONTENT: content/)
+    tools/models/make_models.py [CONTENT]          writes CONTENT/models/*.obj,
+                                                   CONTENT/textures/matcap.png and
+                                                   CONTENT/textures/faces.png (CONTENT: content/)
     tools/models/make_models.py --check [CONTENT]  exits 1, naming the files, when what is there
                                                    differs from what this would write
 
@@ -184,6 +186,14 @@ def models():
     made.append(head)
     made.extend(robot_parts())
 
+    # A face screen: one unit square facing -z, its picture upright and unmirrored from the front.
+    face = Model("face")
+    face.part("Screen")
+    normal = (0.0, 0.0, -1.0)
+    face.face([((-0.5, -0.5, 0.0), (0.0, 0.0), normal), ((-0.5, 0.5, 0.0), (0.0, 1.0), normal),
+               ((0.5, 0.5, 0.0), (1.0, 1.0), normal), ((0.5, -0.5, 0.0), (1.0, 0.0), normal)])
+    made.append(face)
+
     # A robot box: open at the front (-z), its floor's top at y = -1.2.
     crate = Model("robot_box")
     crate.part("Walls")
@@ -300,9 +310,102 @@ def matcap_png(size=64):
             chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
+def png(width, height, rows):
+    """An RGBA PNG from rows of bytes (a filter byte of 0, then four bytes a pixel), top first."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
+# The faces of the sheet, left to right, top to bottom: (eyes, mouth, brows). Eyes: "open",
+# "big", "small", "closed" (a line), "half", "wink" (left open, right closed), "look" (pupils to
+# the side). Mouths: a curve's bend (+ smiles, - frowns), "o" (open), "wave". Brows: a slope, or
+# None.
+FACES = [
+    ("open", 0.6, None), ("closed", 0.6, None), ("big", "o", None), ("open", -0.5, None),
+    ("open", -0.3, 0.5), ("half", 0.0, None), ("wink", 0.8, None), ("open", 1.0, None),
+    ("look", 0.3, None), ("small", "wave", -0.4), ("big", 0.9, None), ("half", -0.3, -0.3),
+    ("closed", 0.9, None), ("small", "o", None), ("look", -0.2, 0.3), ("open", 0.0, None),
+]
+FACE_COLUMNS, FACE_ROWS = 2, 8
+FACE_CELL = (64, 32)
+SCREEN = (22, 30, 40)
+GLOW = (130, 232, 255)
+
+
+def face_coverage(face, x, y):
+    """How much of the glow covers the point (x, y) of a cell, x in -1..1 left to right and y in
+    -0.5..0.5 bottom to top: 1 on a feature, 0 on the screen."""
+    eyes, mouth, brows = face
+    best = 0.0
+
+    def stroke(distance, width):
+        return max(0.0, min(1.0, (width - distance) * 40.0))
+
+    for side in (-1, 1):
+        ex, ey = side * 0.42, 0.1
+        dx, dy = x - ex, y - ey
+        kind = eyes
+        if kind == "wink":
+            kind = "open" if side < 0 else "closed"
+        if kind in ("open", "big", "small", "look"):
+            radius = {"open": 0.13, "big": 0.18, "small": 0.08, "look": 0.14}[kind]
+            if kind == "look":
+                dx -= 0.06
+            best = max(best, stroke(math.hypot(dx, dy), radius))
+        elif kind == "half":
+            inside = math.hypot(dx, dy) < 0.13 and dy < 0.0
+            best = max(best, 1.0 if inside else 0.0)
+        else:  # closed: a short line
+            if abs(dx) < 0.14:
+                best = max(best, stroke(abs(dy), 0.03))
+        if brows is not None:
+            line = ey + 0.24 + side * brows * dx
+            if abs(dx) < 0.16:
+                best = max(best, stroke(abs(y - line), 0.025))
+    mx, my = x, y + 0.22
+    if mouth == "o":
+        best = max(best, stroke(abs(math.hypot(mx, my * 1.4) - 0.09), 0.035))
+    elif mouth == "wave":
+        if abs(mx) < 0.3:
+            best = max(best, stroke(abs(my - 0.03 * math.sin(mx * 20.0)), 0.03))
+    elif abs(mx) < 0.3:
+        curve = -mouth * 0.12 * (1.0 - (mx / 0.3) ** 2)
+        best = max(best, stroke(abs(my - curve), 0.035))
+    return best
+
+
+def faces_png():
+    """The sheet of robot faces, a glowing drawing on a dark screen in each cell."""
+    width, height = FACE_COLUMNS * FACE_CELL[0], FACE_ROWS * FACE_CELL[1]
+    rows = []
+    samples = 3
+    for row in range(height):
+        line = bytearray([0])
+        cell_row, cy = divmod(row, FACE_CELL[1])
+        for column in range(width):
+            cell_column, cx = divmod(column, FACE_CELL[0])
+            face = FACES[cell_row * FACE_COLUMNS + cell_column]
+            cover = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = 2.0 * (cx + (sx + 0.5) / samples) / FACE_CELL[0] - 1.0
+                    y = 0.5 - (cy + (sy + 0.5) / samples) / FACE_CELL[1]
+                    cover += face_coverage(face, x, y)
+            cover /= samples * samples
+            line += bytes([int(round(s + (g - s) * cover)) for s, g in zip(SCREEN, GLOW)] + [255])
+        rows.append(bytes(line))
+    return png(width, height, rows)
+
+
 def outputs(content):
     files = {content / "models" / (m.name + ".obj"): m.text().encode() for m in models()}
     files[content / "textures" / "matcap.png"] = matcap_png()
+    files[content / "textures" / "faces.png"] = faces_png()
     return files
 
 

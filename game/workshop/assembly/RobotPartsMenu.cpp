@@ -218,10 +218,10 @@ engine::Routine RobotPartsMenu::ReloadRoutine() {
     reload = {};
 }
 
-// A shelf shows when its span, measured down from the top of the content, meets the window from
-// half a viewport above the visible area down to the viewport's lower edge, so the shelves about
-// to scroll in are ready. How far the list is scrolled is the content's anchored y, which is 0 at
-// rest whatever the pivots of the viewport and content.
+// A shelf shows while its middle, measured down from the top of the content, lies within the
+// visible part of the list: nothing clips the parts, so a shelf shown above or below the list
+// would put its part over the room. How far the list is scrolled is the content's anchored y,
+// which is 0 at rest whatever the pivots of the viewport and content.
 void RobotPartsMenu::UpdateVisibility() {
     const engine::ui::ScrollView* scroll = Scroll.Get();
     const engine::ui::RectTransform* content = scroll != nullptr ? scroll->Content.Get() : nullptr;
@@ -240,9 +240,9 @@ void RobotPartsMenu::UpdateVisibility() {
             continue;
         }
         const engine::ui::UiRect area = rect->Rect();
-        const float bottom = area.Min.y - live->GetTransform().LocalPosition().y;
-        const float top = bottom + area.Size.y;
-        live->SetVisible(top >= scrolled - height * 0.5F && bottom <= scrolled + height);
+        const float middle =
+            area.Min.y - live->GetTransform().LocalPosition().y + area.Size.y * 0.5F;
+        live->SetVisible(middle >= scrolled && middle <= scrolled + height);
     }
 }
 

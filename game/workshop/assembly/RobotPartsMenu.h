@@ -11,9 +11,10 @@
 // Parts to highlight (newly unlocked ones) are listed process-wide: the list keeps its entries
 // across rebuilds and scenes until the part is dragged or a profile is chosen.
 //
-// Each frame a shelf is visible when its span meets the window from half a viewport above the
-// visible area to the viewport's lower edge (the list scrolled by the content's anchored y); the
-// others switch their contents off.
+// Each frame a shelf is visible while its middle lies within the visible part of the list (the
+// list scrolled by the content's anchored y); the others switch their contents off. The parts
+// are 3D objects in front of the list, which its viewport does not clip, so a shelf shown beyond
+// the list would hang its part over the room.
 
 #include <span>
 #include <string>

@@ -70,6 +70,8 @@ TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     EXPECT_FALSE(Find("MainMenu/Level1Button")->ActiveSelf()) << "the level buttons step aside";
     EXPECT_FALSE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
     EXPECT_FALSE(Find("MainMenu/WorkshopButton")->ActiveSelf());
+    EXPECT_FALSE(Find("MainMenu/Title")->ActiveSelf()) << "nothing of the menu over the bench";
+    EXPECT_FALSE(Find("MainMenu/CurrentPlayer")->ActiveSelf());
     EXPECT_FALSE(IsBench(benchAtRest)) << "the machine has left the shelf";
     EXPECT_TRUE(Room("Bench3D").ActiveInHierarchy());
     auto* boxes = Room("Boxes").GetComponent<RobotBoxMenu>();
@@ -79,7 +81,18 @@ TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     EXPECT_NEAR(box.x, 640.0F, 40.0F) << "in the middle of the screen";
 
     Room("Workshop").GetComponent<RobotBuildManager>()->AnimateOut();
-    StepSeconds(4.0);
+    const char* const menu[] = {
+        "MainMenu/Title",        "MainMenu/CurrentPlayer",      "MainMenu/Level1Button",
+        "MainMenu/Level2Button", "MainMenu/ChangePlayerButton", "MainMenu/WorkshopButton"};
+    StepSeconds(1.0);
+    EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::Out);
+    for (const char* name : menu) {
+        EXPECT_FALSE(Find(name)->ActiveSelf()) << name << ": the robot is still flying home";
+    }
+    StepSeconds(3.0);
+    for (const char* name : menu) {
+        EXPECT_TRUE(Find(name)->ActiveSelf()) << name << ": back once the robot is home";
+    }
     EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::Out);
     EXPECT_TRUE(Find("MainMenu/Level1Button")->ActiveSelf());
     EXPECT_TRUE(Find("MainMenu/Level2Button")->ActiveSelf());

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine over the game's own content folder, with the robot, render and sound types
-// registered and an empty profile store in memory. Frames are a quarter of a second, so a
-// one-second animation is a story of four frames.
+// registered (the player's, for the faces of heads) and an empty profile store in memory. Frames
+// are a quarter of a second, so a one-second animation is a story of four frames.
 
 #include <memory>
 #include <string>
@@ -20,6 +20,7 @@
 #include "engine/render/RenderTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/UserData.h"
@@ -37,6 +38,8 @@ protected:
         Audio::RegisterAudioTypes(types);
         Users::RegisterUsersTypes(types);
         RegisterRobotTypes(types);
+        // A robot head's face is a player component.
+        RegisterPlayerTypes(types);
         types.Register<SceneTrigger, CallCounter>();
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         content = std::make_unique<engine::Content>(engine::ContentSettings{PIM_CONTENT_ROOT});

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/player/FacialExpressions.h"
 #include "game/robot/RobotPart.h"
 #include "game/users/UserData.h"
 #include "tests/game/robot/RobotFixture.h"
@@ -135,6 +136,41 @@ TEST_F(RobotParts, PaintTintsOnlyThatCopy) {
     EXPECT_EQ(Tint(*plain), plainTint);
     EXPECT_EQ(floor->SubMeshMaterial(0)->GetColor(RobotPart::TintColorName),
               engine::Color::White());
+}
+
+// The first robot's head shows a face screen: its face starts on the sheet's first cell, an
+// expression moves the cell on that copy's own face material only, and paint leaves the face
+// as it is.
+TEST_F(RobotParts, TheFirstHeadsFaceShowsOneCellOfTheSheet) {
+    const auto roots = LoadScene(R"({"objects": [
+      {"template": "mekko_robot1_head", "name": "Smiling",
+       "components": [{"type": "Pim.RobotPart", "Color": "#FF0000"}]},
+      {"template": "mekko_robot1_head", "name": "Other"}]})");
+    ASSERT_EQ(roots.size(), 2U);
+    Step();
+    const auto cell = [](engine::GameObject& head) {
+        const engine::render::Material* face = head.GetTransform()
+                                                   .Find("Face")
+                                                   ->GetGameObject()
+                                                   .GetComponent<engine::render::MeshRenderer>()
+                                                   ->SubMeshMaterial(0);
+        return face->GetFloatArray(FacialExpressions::SCALE_OFFSET);
+    };
+    EXPECT_EQ(cell(*roots[0]), (std::vector<float>{0.5F, 0.125F, 0.0F, 0.875F}));
+    roots[0]->GetComponent<FacialExpressions>()->SetExpression(5);  // third row, right
+    Step();
+    EXPECT_EQ(cell(*roots[0]), (std::vector<float>{0.5F, 0.125F, 0.5F, 0.625F}));
+    EXPECT_EQ(cell(*roots[1]), (std::vector<float>{0.5F, 0.125F, 0.0F, 0.875F}));
+    const engine::render::Material* face = roots[0]
+                                               ->GetTransform()
+                                               .Find("Face")
+                                               ->GetGameObject()
+                                               .GetComponent<engine::render::MeshRenderer>()
+                                               ->SubMeshMaterial(0);
+    EXPECT_EQ(face->Shader(), "face");
+    EXPECT_EQ(face->GetColor(RobotPart::TintColorName), engine::Color::White())
+        << "the face is not painted";
+    EXPECT_EQ(WarningCount() + ErrorCount(), 0U);
 }
 
 // Unlocked: AlwaysUnlocked for anyone, else the exact identifier in the current profile's list;

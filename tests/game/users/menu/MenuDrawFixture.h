@@ -24,7 +24,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto offscreen = engine::render::OffscreenTarget::Create(WIDTH, HEIGHT);
         target = offscreen.get();
-        system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen));
+        // Textures are found in the game's content wherever the test runs.
+        engine::render::RenderSettings settings;
+        settings.ContentRoot = PIM_CONTENT_ROOT;
+        system = std::make_unique<engine::render::RenderSystem>(GetEngine(), std::move(offscreen),
+                                                                std::move(settings));
         overlay = std::make_unique<engine::ui::UiOverlay>(*system);
     }
     void TearDown() override {

@@ -565,3 +565,73 @@ TEST_F(Workshop, LoadBuddyWithoutARobotIsReported) {
 
 }  // namespace
 }  // namespace Pim::Robots::testing
+
+namespace Pim::Robots::testing {
+namespace {
+
+// The shelf as the menu room lays it out: a list 268 units high of shelves 60 high, 4 apart,
+// the first 14 below the top (their middles 44, 108, 172, ... down); a shelf's compartment is
+// what its visibility switches. A shelf shows while its middle is within the visible part of the
+// list, so no part hangs above or below it.
+TEST_F(Workshop, ShelvesShowWhileTheirMiddleIsInTheList) {
+    AddTemplate("ListShelf", R"({"name": "ListShelf", "components": [
+        {"type": "engine.ui.RectTransform", "SizeDelta": [80, 60]},
+        {"type": "Pim.RobotPartsShelf", "SpawnTarget": {"ref": "ListShelf/Compartment"},
+         "VisibleObjects": [{"ref": "ListShelf/Compartment"}]}],
+      "children": [{"name": "Compartment"}]})");
+    std::string parts;
+    for (int robot = 1; robot <= 4; ++robot) {
+        for (const char* slot : {"head", "body", "legs"}) {
+            parts += std::string(parts.empty() ? "" : ", ") + "\"mekko_robot" +
+                     std::to_string(robot) + "_" + slot + "\"";
+        }
+    }
+    LoadScene(R"({"objects": [{"name": "Shelf", "components": [
+        {"type": "engine.ui.Canvas", "RenderMode": "WorldSpace", "ScaleFactor": 2},
+        {"type": "engine.ui.RectTransform", "SizeDelta": [90, 268]},
+        {"type": "engine.ui.ScrollView", "Horizontal": false, "Content": {"ref": "Shelf/Content"}},
+        {"type": "Pim.RobotPartsMenu", "ShelfPrefab": "ListShelf", "RobotParts": [)" +
+              parts + R"(], "Scroll": {"ref": "Shelf:engine.ui.ScrollView"}}],
+      "children": [{"name": "Content", "components": [
+        {"type": "engine.ui.RectTransform", "AnchorMin": [0, 1], "AnchorMax": [1, 1],
+         "Pivot": [0.5, 1], "SizeDelta": [0, 0]},
+        {"type": "engine.ui.VerticalLayoutGroup", "Spacing": 4, "FitContentSize": true,
+         "Padding": {"Left": 5, "Right": 5, "Top": 14, "Bottom": 5}}]}]}]})");
+    auto* list = engine::FindByName("Shelf")->GetComponent<RobotPartsMenu>();
+    list->FinishReloading();
+    Step(2);
+    auto* content = engine::FindByName("Content")->GetComponent<engine::ui::RectTransform>();
+    const auto shown = [&] {
+        std::string marks;
+        for (int robot = 1; robot <= 4; ++robot) {
+            for (const char* slot : {"head", "body", "legs"}) {
+                RobotPartsShelf* shelf =
+                    list->ShelfOf("mekko_robot" + std::to_string(robot) + "_" + slot);
+                marks += shelf != nullptr && shelf->SpawnTarget->GetGameObject().ActiveSelf() ? "+"
+                                                                                              : "-";
+            }
+        }
+        return marks;
+    };
+    struct Row {
+        const char* name;
+        float scrolled;  // the content's anchored y: how far the list is scrolled down
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"at rest: the four shelves in view", 0.0F, "++++--------"},
+        {"a nudge: the fifth shelf's edge shows, its middle does not", 10.0F, "++++--------"},
+        {"four shelves down: those scrolled past are off", 256.0F, "----++++----"},
+        {"a middle exactly on the lower edge still shows", 32.0F, "+++++-------"},
+        {"at the end", 512.0F, "--------++++"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        content->AnchoredPosition.y = row.scrolled;
+        Step();
+        EXPECT_EQ(shown(), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace Pim::Robots::testing

@@ -1,7 +1,8 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
-// colliders and the pointer that reaches them) and the guide characters beside it (their
-// behaviours, their companion bodies on 2D bodies), for tests that load the game's menu scene.
+// colliders and the pointer that reaches them, the faces of robot heads) and the guide characters
+// beside it (their behaviours, their companion bodies on 2D bodies), for tests that load the
+// game's menu scene.
 
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
@@ -10,6 +11,7 @@
 #include "game/ai/AITypes.h"
 #include "game/ai/behaviours/BehaviourTypes.h"
 #include "game/paint/PaintTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/workshop/WorkshopTypes.h"
 #include "game/workshop/assembly/AssemblyTypes.h"
@@ -23,6 +25,7 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterWorkshopTypes(types);
     RegisterPaintTypes(types);
     RegisterAssemblyTypes(types);
+    RegisterPlayerTypes(types);
     engine::physics2d::RegisterPhysics2DTypes(types);
     AI::RegisterAITypes(types);
     AI::RegisterBehaviourTypes(types);
