@@ -81,4 +81,18 @@ public:
     PIM_REFLECTABLE(LevelSelectedInterrupt);
 };
 
+// The robot's disable (a cutscene, the workshop): the agent off, the body kinematic; then ends.
+class DisableRobotInterrupt : public AIInterrupt {
+public:
+    engine::Routine AIRoutine() override;
+    PIM_REFLECTABLE(DisableRobotInterrupt);
+};
+
+// The robot's enable: the agent on, the body kinematic, so the agent drives it again; then ends.
+class EnableRobotInterrupt : public AIInterrupt {
+public:
+    engine::Routine AIRoutine() override;
+    PIM_REFLECTABLE(EnableRobotInterrupt);
+};
+
 }  // namespace Pim::AI

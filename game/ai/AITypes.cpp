@@ -18,8 +18,8 @@ namespace Pim::AI {
 void RegisterAITypes(engine::TypeRegistry& types) {
     types.Register<AIBehaviour::StateTransition, AIBehaviour, BaseBehaviour, AIMultiplier,
                    AIConditional, CharacterAI, AIInterrupt, PointerInterrupt, TalkInterrupt,
-                   TransformInterrupt, LevelSelectedInterrupt, FollowTumbo, SyncPoint,
-                   SyncConditional>();
+                   TransformInterrupt, LevelSelectedInterrupt, DisableRobotInterrupt,
+                   EnableRobotInterrupt, FollowTumbo, SyncPoint, SyncConditional>();
     using Input = InputReceivedInterrupt::InputType;
     types.RegisterEnum<Input>(
         "Pim.AI.InputReceivedInterrupt.InputType",

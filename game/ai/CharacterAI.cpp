@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/routine/RoutineWaits.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ai/AIBehaviour.h"
 #include "game/ai/AIInterrupt.h"
@@ -56,6 +57,13 @@ engine::nav::NavMeshAgent* CharacterAI::Agent() {
     return agent.Get();
 }
 
+engine::physics3d::Rigidbody* CharacterAI::Body() {
+    if (body.Get() == nullptr) {
+        body = GetGameObject().GetComponent<engine::physics3d::Rigidbody>();
+    }
+    return body.Get();
+}
+
 void CharacterAI::OnEnable() {
     EnabledCharacters().push_back(this);
     ReloadAI();
@@ -64,6 +72,14 @@ void CharacterAI::OnEnable() {
 void CharacterAI::OnDisable() {
     auto& characters = EnabledCharacters();
     characters.erase(std::remove(characters.begin(), characters.end(), this), characters.end());
+    // The running behaviour's routine stops with this component; it is cleaned up as if
+    // cancelled, so what it made (a drag handle, a tint) does not outlive it.
+    if (behaviourRunning) {
+        if (AIBehaviour* running = currentState.Get()) {
+            running->CleanUp(true);
+            running->StateObject.Reset();
+        }
+    }
     behaviourRunning = false;
 }
 

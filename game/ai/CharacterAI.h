@@ -10,7 +10,8 @@
 // Each enable rebuilds the machine (ReloadAI): a DefaultState kept outside the character (a
 // template elsewhere in the scene) is copied under it and the copy used from then on; the
 // behaviours, interrupts, multipliers and conditionals under the default state are collected and
-// initialised, behaviours first; the machine starts in DefaultState with nothing pending.
+// initialised, behaviours first; the machine starts in DefaultState with nothing pending. A
+// disable cleans up the behaviour that was running, as a cancel would.
 //
 // Cancels and interrupts are flags the running routines read once a frame, so a request takes
 // effect at the latest one frame later. Two activations before that: the later one starts.
@@ -26,6 +27,9 @@
 
 namespace engine::nav {
 class NavMeshAgent;
+}
+namespace engine::physics3d {
+class Rigidbody;
 }
 
 namespace Pim::AI {
@@ -61,6 +65,8 @@ public:
     bool IsCancelled() const { return isCancelled; }
     // The navigation agent on the character's own object, looked up once; null without one.
     engine::nav::NavMeshAgent* Agent();
+    // The 3D rigid body on the character's own object, looked up once; null without one.
+    engine::physics3d::Rigidbody* Body();
 
     const std::vector<engine::Ref<AIBehaviour>>& Behaviours() const { return behaviours; }
     const std::vector<engine::Ref<AIInterrupt>>& Interrupts() const { return interrupts; }
@@ -90,6 +96,7 @@ private:
     void Collect();
 
     engine::Ref<engine::nav::NavMeshAgent> agent;
+    engine::Ref<engine::physics3d::Rigidbody> body;
     engine::Ref<AIBehaviour> currentState;
     engine::Ref<AIInterrupt> currentInterrupt;
     engine::Ref<AIInterrupt> startInterrupt;

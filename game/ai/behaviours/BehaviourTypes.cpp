@@ -3,6 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/ai/behaviours/AnimationBehaviours.h"
 #include "game/ai/behaviours/EventBehaviour.h"
+#include "game/ai/behaviours/LiftRobotBehaviour.h"
+#include "game/ai/behaviours/RobotPhysicsBehaviours.h"
 #include "game/ai/behaviours/Talk.h"
 #include "game/ai/behaviours/TargetBehaviours.h"
 #include "game/ai/behaviours/TurnBehaviours.h"
@@ -14,7 +16,9 @@ namespace Pim::AI {
 void RegisterBehaviourTypes(engine::TypeRegistry& types) {
     types.Register<DoNothingForever, WaitBehaviour, EventBehaviour, TriggerAnimationBehaviour,
                    TumboStunned, TargetRobot, TargetTag, SelectCamera, SelectRandomString, Talk,
-                   FollowTransform, MoveToTransform, Ramble, FlockMove, LookAt, LookInDirection>();
+                   FollowTransform, MoveToTransform, Ramble, FlockMove, LookAt, LookInDirection,
+                   TurnOffRobotPhysics, TurnOnRobotPhysics, WaitUntilStationary,
+                   LiftRobotBehaviour>();
 }
 
 }  // namespace Pim::AI
