@@ -4,12 +4,14 @@
 // beside it (their behaviours, their companion bodies on 2D bodies), for tests that load the
 // game's menu scene.
 
+#include "engine/nav/NavTypes.h"
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/ai/AITypes.h"
 #include "game/ai/behaviours/BehaviourTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/paint/PaintTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
@@ -27,6 +29,8 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterAssemblyTypes(types);
     RegisterPlayerTypes(types);
     engine::physics2d::RegisterPhysics2DTypes(types);
+    engine::nav::RegisterNavTypes(types);
+    Inputs::RegisterInputTypes(types);
     AI::RegisterAITypes(types);
     AI::RegisterBehaviourTypes(types);
 }

@@ -1,0 +1,92 @@
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "app/GameRuntime.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/testing/TempFolder.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "game/ai/CharacterAI.h"
+
+namespace pim::app {
+namespace {
+
+// The guide Tumbo in the menu room, played through the game's own runtime: a minute on his own,
+// and a scripted finger that lifts him off the shelf and lets him go.
+class GuideRun : public ::testing::Test {
+protected:
+    // Runs with the game's log (standard error) read into Log().
+    int Run(AppOptions options, const std::function<void(GameRuntime&)>& atEnd) {
+        options.Headless = true;
+        options.DataDir = (folder.Path() / "data").string();
+        options.ScreenshotDir = (folder.Path() / "shots").string();
+        std::streambuf* const console = std::cerr.rdbuf(log.rdbuf());
+        const int code = RunHeadless(options, out, errors, HeadlessDrawing::SavedFramesOnly, atEnd);
+        std::cerr.rdbuf(console);
+        return code;
+    }
+    std::string Log() const { return log.str() + errors.str(); }
+
+    const engine::testing::TempFolder folder{"pim-guide-run"};
+    std::ostringstream out;
+    std::ostringstream errors;
+    std::ostringstream log;
+};
+
+TEST_F(GuideRun, AMinuteInTheMenuRoomLogsTumbosStatesAndAChatWithPip) {
+    AppOptions options;
+    options.Scene = "menu";
+    options.Seconds = 60.0;
+    ASSERT_EQ(Run(options, {}), 0) << Log();
+    EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
+    for (const char* line :
+         {"Tumbo -> Ramble", "Tumbo -> LookAround", "Tumbo -> Meet", "Tumbo met Pip at Chat",
+          "Pip met Tumbo at Chat", "Tumbo -> Talk", "Pip -> Turn"}) {
+        EXPECT_NE(Log().find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(GuideRun, AFingerLiftsTumboAndHeSettlesBackOnTheShelf) {
+    AppOptions options;
+    options.ScriptFile = PIM_SOURCE_ROOT "/scripts/tumbo.json";
+    options.Scene = "menu";
+    ASSERT_EQ(
+        Run(options,
+            [](GameRuntime&) {
+                engine::GameObject* tumbo = engine::FindByName("Tumbo");
+                ASSERT_NE(tumbo, nullptr);
+                EXPECT_TRUE(tumbo->GetComponent<engine::physics3d::Rigidbody>()->IsKinematic());
+                auto* agent = tumbo->GetComponent<engine::nav::NavMeshAgent>();
+                EXPECT_TRUE(agent->Enabled());
+                EXPECT_TRUE(agent->IsOnNavMesh());
+                const glm::vec3 at = tumbo->GetTransform().Position();
+                const auto floor = engine::nav::NavMesh::SamplePosition(at);
+                ASSERT_TRUE(floor.has_value());
+                EXPECT_LT(glm::distance(*floor, at), 0.5F) << "standing on the shelf";
+                EXPECT_EQ(engine::FindByName("AIDragHandle"), nullptr);
+            }),
+        0)
+        << Log();
+    EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
+    // Lifted, held, and handed back to his agent on the way home.
+    for (const char* line :
+         {"Tumbo -> Picked", "Tumbo -> Lift", "Tumbo -> Settle", "Tumbo -> Home"}) {
+        EXPECT_NE(Log().find(line), std::string::npos) << line;
+    }
+    for (const char* shot : {"01-tumbo-on-the-shelf", "02-tumbo-lifted", "03-tumbo-set-down"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shots" / (std::string(shot) + ".png")))
+            << shot;
+    }
+}
+
+}  // namespace
+}  // namespace pim::app
