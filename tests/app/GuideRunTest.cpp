@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -16,12 +17,15 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "game/ai/CharacterAI.h"
+#include "game/player/LaggedFollow.h"
+#include "game/player/PlayerController.h"
 
 namespace pim::app {
 namespace {
 
-// The guide Tumbo in the menu room, played through the game's own runtime: a minute on his own,
-// and a scripted finger that lifts him off the shelf and lets him go.
+// The characters of the game played through its own runtime: the guide Tumbo in the menu room (a
+// minute on his own, a scripted finger that lifts him off the shelf and lets him go), and the
+// buddy that trails the player's robot through a level.
 class GuideRun : public ::testing::Test {
 protected:
     // Runs with the game's log (standard error) read into Log().
@@ -86,6 +90,29 @@ TEST_F(GuideRun, AFingerLiftsTumboAndHeSettlesBackOnTheShelf) {
         EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shots" / (std::string(shot) + ".png")))
             << shot;
     }
+}
+
+TEST_F(GuideRun, TheBuddyTrailsThePlayersRobotToTheEndOfALevel) {
+    AppOptions options;
+    options.Level = 1;
+    options.ScriptFile = PIM_SOURCE_ROOT "/scripts/level1.json";
+    ASSERT_EQ(Run(options,
+                  [](GameRuntime&) {
+                      Pim::PlayerController* player = Pim::PlayerController::CurrentPlayer();
+                      ASSERT_NE(player, nullptr);
+                      auto* buddy = engine::FindObjectOfType<Pim::LaggedFollow>();
+                      ASSERT_NE(buddy, nullptr) << "the player's robot brings its buddy";
+                      const glm::vec3 robot = player->GetTransform().Position();
+                      const glm::vec3 trailing = buddy->GetTransform().Position();
+                      EXPECT_FALSE(buddy->GetTransform().IsChildOf(player->GetTransform()))
+                          << "out of the robot's hierarchy, so it lags";
+                      EXPECT_GT(std::abs(robot.x), 5.0F) << "the robot has gone some way";
+                      EXPECT_LE(std::abs(trailing.x - robot.x), 1.5F + 0.5F);
+                      EXPECT_NEAR(trailing.y, robot.y + 0.6F, 1.0F);
+                  }),
+              0)
+        << Log();
+    EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
 }
 
 }  // namespace
