@@ -155,7 +155,8 @@ void InputManager::Grab(int slot, Holder holder, const engine::Ray& ray) {
 }
 
 void InputManager::Update() {
-    if (Instance() != this) {
+    // A scene shown without an input service (a tool, a test of something else) has no fingers.
+    if (Instance() != this || !engine::input::Input::HasCurrent()) {
         return;
     }
     DeliverReleases();

@@ -10,8 +10,10 @@
 #include "game/input/JoystickVector.h"
 #include "game/input/OnScreenControls.h"
 #include "game/input/PlayerInput.h"
+#include "game/input/PressAndHoldButton.h"
 #include "game/input/SimpleControls.h"
 #include "game/input/StandardInput.h"
+#include "game/input/UiInputManager.h"
 #include "game/input/VirtualJoystick.h"
 
 namespace Pim::Inputs {
@@ -22,7 +24,8 @@ void RegisterInputTypes(engine::TypeRegistry& types) {
                                           {"LowerLeft", JoystickPosition::LowerLeft},
                                           {"LowerRight", JoystickPosition::LowerRight}});
     types.Register<PlayerInput, StandardInput, OnScreenControls, DragCharacter, SimpleControls,
-                   BallInput, VirtualJoystick, BackKey, InputReceiver, InputEvent, InputManager>();
+                   BallInput, VirtualJoystick, BackKey, InputReceiver, InputEvent, InputManager,
+                   UiInputManager, PointerEventForwarder, PressAndHoldButton>();
 }
 
 }  // namespace Pim::Inputs

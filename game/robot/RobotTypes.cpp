@@ -7,6 +7,7 @@
 #include "game/robot/RobotDisplay.h"
 #include "game/robot/RobotModel.h"
 #include "game/robot/RobotPart.h"
+#include "game/robot/RobotPortrait.h"
 #include "game/robot/RobotRotator.h"
 #include "game/robot/ScrollingRoller.h"
 
@@ -25,7 +26,8 @@ void RegisterRobotTypes(engine::TypeRegistry& types) {
                                     {"Scared", RobotLayer::Scared},
                                     {"Tired", RobotLayer::Tired}});
     types.Register<RobotPart, RobotModel, Robot, RobotBox, RobotRotator, RobotBoxMenu,
-                   RobotDisplayBox, RobotDisplay, ScrollingRoller, RollerShelfModel>();
+                   RobotDisplayBox, RobotDisplay, ScrollingRoller, RollerShelfModel,
+                   RobotPortrait>();
 }
 
 }  // namespace Pim::Robots

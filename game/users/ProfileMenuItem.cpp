@@ -13,6 +13,7 @@ PIM_REFLECT(ProfileMenuItem, "Pim.UI.ProfileMenuItem",
                 .Field("ChangeNameButton", &ProfileMenuItem::ChangeNameButton)
                 .Field("OnActiveUserSelected", &ProfileMenuItem::OnActiveUserSelected)
                 .Field("OnEditUserButtonClicked", &ProfileMenuItem::OnEditUserButtonClicked)
+                .Field("OnUserShown", &ProfileMenuItem::OnUserShown)
                 .Method("SetUserActive", &ProfileMenuItem::SetUserActive));
 
 void ProfileMenuItem::Awake() {
@@ -33,6 +34,7 @@ void ProfileMenuItem::SetFromUser(const Users::User& user) {
     if (engine::ui::Text* label = ProfileName.Get()) {
         label->SetText(user.Name);
     }
+    OnUserShown.Invoke(user.Id);
 }
 
 void ProfileMenuItem::SetTileColor(const engine::Color& color) {

@@ -30,8 +30,12 @@ public:
     engine::Ref<engine::ui::Button> ChangeNameButton;
     engine::EventHook<> OnActiveUserSelected;
     engine::EventHook<> OnEditUserButtonClicked;
+    // Raised with the profile's id when the entry is given its profile, so the tile can show
+    // what belongs to it (the child's robot, Pim.RobotPortrait.ShowUser).
+    engine::EventHook<std::string> OnUserShown;
 
-    // The label shows the profile's name, exactly as stored (an empty name shows nothing).
+    // The label shows the profile's name, exactly as stored (an empty name shows nothing); then
+    // OnUserShown.
     void SetFromUser(const Users::User& user);
     // The profile image's own graphic is drawn in `color`, so children who cannot read yet tell
     // their tiles apart.

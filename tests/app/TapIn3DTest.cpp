@@ -15,6 +15,7 @@
 #include "app/GameRuntime.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/IncludeInactive.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -45,12 +46,32 @@ constexpr const char* SCENE = R"({"objects": [
      {"type": "Pim.Inputs.DragCharacter", "Radius": 50, "Character": {"ref": "Robot"}}]}
 ]})";
 
-// The scene in a content folder of its own, written before the runtime opens it.
+// A crate that a finger picks up: the touch router hands its select and release to the crate's
+// InputEvent, which switches the lamp off while the crate is held.
+constexpr const char* LIFT_SCENE = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera",
+   "transform": {"position": [0, 3, -9], "rotation": [15, 0, 0]}, "components": [
+     {"type": "engine.render.Camera", "Projection": "Perspective", "FieldOfView": 35,
+      "NearClip": 0.3, "FarClip": 100}]},
+  {"name": "EventSystem", "components": [{"type": "engine.ui.EventSystem"}]},
+  {"name": "InputManager", "components": [{"type": "Pim.Inputs.InputManager"}]},
+  {"name": "Lamp", "components": [{"type": "Pim.Utils.ToggleActive"}]},
+  {"name": "Crate", "components": [
+     {"type": "engine.physics3d.BoxCollider"},
+     {"type": "Pim.Inputs.InputEvent",
+      "OnSelect": [{"Target": {"ref": "Lamp"}, "Component": "Pim.Utils.ToggleActive",
+                    "Method": "ToggleObjectActive"}],
+      "OnRelease": [{"Target": {"ref": "Lamp"}, "Component": "Pim.Utils.ToggleActive",
+                     "Method": "ToggleObjectActive"}]}]}
+]})";
+
+// The scenes in a content folder of their own, written before the runtime opens one.
 struct TapContent {
     TapContent() {
-        const auto scene = folder.Path() / "content" / "scenes" / "taps.scene.json";
-        std::filesystem::create_directories(scene.parent_path());
-        std::ofstream(scene) << SCENE;
+        const auto scenes = folder.Path() / "content" / "scenes";
+        std::filesystem::create_directories(scenes);
+        std::ofstream(scenes / "taps.scene.json") << SCENE;
+        std::ofstream(scenes / "lift.scene.json") << LIFT_SCENE;
     }
     const engine::testing::TempFolder folder{"pim-tap-3d"};
 };
@@ -112,6 +133,43 @@ TEST_F(TapIn3D, ATapOnACubeRunsItsListenerAndAPressOnTheRobotDragsIt) {
     // The same slide starting beside the robot drags nothing.
     EXPECT_EQ(furthestRight(robot + glm::vec2(150, 0)), 0.0F);
     StepSeconds(0.3);
+    EXPECT_EQ(runtime->Warnings(), 0);
+    EXPECT_EQ(runtime->Errors(), 0);
+}
+
+class LiftIn3D : public TapContent, public testing::HeadlessSceneFixture {
+protected:
+    LiftIn3D() : HeadlessSceneFixture("lift", (folder.Path() / "content").string()) {}
+};
+
+// A scripted finger on the crate, through the game's own input service: the lamp goes off with
+// the grab and on again with the release, and a finger beside the crate grabs nothing.
+TEST_F(LiftIn3D, AFingerOnTheCrateGrabsItUntilItLifts) {
+    ASSERT_NE(runtime, nullptr) << errors.str();
+    StepSeconds(0.1);
+    ASSERT_EQ(runtime->ActiveSceneName(), "lift");
+    engine::GameObject* lamp = engine::FindByName("Lamp", engine::IncludeInactive::Yes);
+    ASSERT_NE(lamp, nullptr);
+    const glm::vec2 crate =
+        glm::vec2(engine::render::Camera::Main()->WorldToScreenPoint(glm::vec3(0.0F)));
+    const auto drag = [&](const glm::vec2& from) {
+        engine::input::InputScriptPlayer player(
+            engine::input::ParseInputScript(
+                R"({"at": 0.05, "drag": {"from": [)" + std::to_string(from.x) + ", " +
+                std::to_string(from.y) + R"(], "to": [)" + std::to_string(from.x + 60.0F) + ", " +
+                std::to_string(from.y) + R"(], "seconds": 0.3}, "units": "px"})")
+                .Entries);
+        player.Play(runtime->Input());
+        bool offWhileHeld = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            runtime->Step(AppOptions::FRAME_SECONDS);
+            offWhileHeld = offWhileHeld || !lamp->ActiveSelf();
+        }
+        return offWhileHeld;
+    };
+    EXPECT_TRUE(drag(crate)) << "held: the lamp is off";
+    EXPECT_TRUE(lamp->ActiveSelf()) << "released: on again";
+    EXPECT_FALSE(drag(crate + glm::vec2(300.0F, 0.0F))) << "beside the crate nothing is grabbed";
     EXPECT_EQ(runtime->Warnings(), 0);
     EXPECT_EQ(runtime->Errors(), 0);
 }

@@ -55,8 +55,9 @@ protected:
 };
 
 // The first visit builds a robot from the shelf (head, body, legs), paints its head red and
-// closes the workshop: the profile keeps the robot in its buddy slots, and at the next visit,
-// after the game has been started again, the robot stands in its box as it was left.
+// closes the workshop: the profile keeps the robot in its buddy slots, and the next visit puts it
+// back into its box and that box's blueprint; after the game has been started again, the robot
+// stands in its box as it was left.
 TEST_F(WorkshopRun, ARobotBuiltAndPaintedIsInItsBoxOnTheNextVisit) {
     ASSERT_EQ(Run(PIM_SOURCE_ROOT "/scripts/workshop.json",
                   [](GameRuntime&) {
@@ -66,6 +67,11 @@ TEST_F(WorkshopRun, ARobotBuiltAndPaintedIsInItsBoxOnTheNextVisit) {
                       EXPECT_EQ(child.BuddyLegs, "mekko_robot1_legs");
                       EXPECT_EQ(Bytes(child.BuddyHeadColor), WHEEL_RED);
                       EXPECT_NE(Bytes(child.BuddyBodyColor), WHEEL_RED);
+                      // The script ends on the next visit, with the robot back in its box.
+                      ASSERT_FALSE(child.BuiltRobots.empty());
+                      EXPECT_EQ(child.BuiltRobots[0].Head, "mekko_robot1_head");
+                      EXPECT_EQ(child.BuiltRobots[0].Legs, "mekko_robot1_legs");
+                      EXPECT_EQ(Bytes(child.BuiltRobots[0].HeadColor), WHEEL_RED);
                   }),
               0)
         << errors.str();

@@ -117,6 +117,9 @@ void RobotBuildManager::LoadBuddy() {
         return;
     }
     boxes->ReplaceCurrentModel(model);
+    // The box now holds the robot: its blueprint says so until the robot takes its model back at
+    // the end of the visit, when the box is saved empty again.
+    boxes->SaveRobots();
     StartRoutine(Utils::AnimationExtensions::AnimateLocalPosition(
         model->GetTransform(), glm::vec3(0.0F), &BuddyToBoxAnimation));
     StartRoutine(Utils::AnimationExtensions::AnimateLocalRotation(

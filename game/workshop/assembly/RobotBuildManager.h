@@ -1,7 +1,8 @@
 #pragma once
 // RobotBuildManager: the workshop's build bench. A visit runs from LoadBuddy to
 // EnableRobotAfterUnload:
-//   LoadBuddy        the first active robot pauses and its model settles into the current box;
+//   LoadBuddy        the first active robot pauses and its model settles into the current box,
+//                    and every box is saved (the current one with the robot it now holds);
 //   EndDrag          a part dropped nearer than AttachIfCloserThan to the model's origin snaps
 //                    into its slot (and the shelf shows a fresh copy); otherwise it goes back;
 //   AnimateOut       the close button: only a complete robot starts the workshop's hide glide;
@@ -9,7 +10,8 @@
 //                    assemble animation, and the buddy slots and every box are saved;
 //   EnableRobotAfterUnload  the model glides home into the robot, which wakes (OnRobotReturned).
 // The current box is left with a new empty model when the robot takes its own back, so that box
-// saves an empty blueprint: the robot itself carries the child's current build.
+// saves an empty blueprint at the end of a visit: the robot itself carries the child's current
+// build, and the box holds it again, blueprint and all, from the start of the next visit.
 //
 // Each frame it sets the look of the next, previous and close buttons (material 1 active, 0
 // greyed). It is also the paint bench: paint dropped near the model paints the part under it.

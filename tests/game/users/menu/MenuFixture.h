@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/input/InputManager.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/ProfileMenuItem.h"
@@ -54,6 +55,8 @@ protected:
         Levels::RegisterLevelsTypes(types);
         RegisterUsersMenuTypes(types);
         Testing::RegisterWorkshopContentTypes(types);
+        // The menu's touch router; the level's input devices stay out of these menu tests.
+        types.Register<Inputs::InputManager>();
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));

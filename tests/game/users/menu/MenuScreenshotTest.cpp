@@ -67,6 +67,29 @@ TEST_F(MenuScreenshotTest, ProfileEntriesAreDrawnWhereTheirRectanglesAre) {
     EXPECT_GT(ink, 20);
 }
 
+// A child's tile shows the robot of their buddy slots in the middle, on the tile's colour; a tile
+// of a profile without a robot is its colour alone.
+TEST_F(MenuScreenshotTest, AProfileTileShowsTheChildsRobot) {
+    Users::User& builder = UserData::CreateUser();
+    builder.BuddyHead = "mekko_robot1_head";
+    builder.BuddyBody = "mekko_robot1_body";
+    builder.BuddyLegs = "mekko_robot1_legs";
+    UserData::SetCurrentUser(&UserData::CreateUser());
+    LoadMenu();
+    Step();
+    const engine::render::Pixel profileBlue{0x4F, 0xA3, 0xE0, 255};
+    const engine::render::Pixel profilePink{0xE8, 0x6A, 0x92, 255};
+    const auto tile = [](std::size_t entry) {
+        return ScreenRectOf(Entry(entry).GetTransform().Find("ProfileImage")->GetGameObject());
+    };
+    const engine::ui::UiRect withRobot = tile(0);
+    EXPECT_NE(At(withRobot.Center()), profileBlue) << "the robot's body in the middle";
+    EXPECT_EQ(At(withRobot.Min + glm::vec2(6.0F, 6.0F)), profileBlue) << "the tile around it";
+    const engine::ui::UiRect without = tile(1);
+    EXPECT_EQ(At(without.Center()), profilePink);
+    EXPECT_EQ(Problems(), "");
+}
+
 // Dark ink (a text's colour) at a pixel.
 bool IsInk(const engine::render::Pixel& pixel) {
     return pixel.R < 100 && pixel.G < 100;

@@ -309,6 +309,42 @@ TEST_F(Workshop, AChildFinishesTheRobotAndTheProfileKeepsIt) {
     EXPECT_LT(glm::length(buddyModel->GetTransform().LocalPosition()), 1e-4F);
 }
 
+// The box the robot's model settles into is saved with it at the start of a visit; at the end,
+// once the robot has taken its model back, the box is saved empty and the buddy slots carry the
+// build; the next visit writes it into the box's blueprint again.
+TEST_F(Workshop, TheBoxHoldingTheRobotKeepsItsBlueprintUntilTheRobotLeaves) {
+    Profile().BuddyHead = "mekko_robot1_head";
+    Profile().BuddyBody = "mekko_robot1_body";
+    Profile().BuddyLegs = "mekko_robot1_legs";
+    Profile().BuddyHeadColor = engine::Color(0.9F, 0.2F, 0.1F);
+    Load({"mekko_robot1_head"});
+    const auto blueprint = [] {
+        const Users::User& child = Profile();
+        EXPECT_EQ(child.BuiltRobots.size(), 5U);
+        return child.BuiltRobots.empty() ? Users::User::RobotBlueprint{} : child.BuiltRobots[0];
+    };
+
+    Open();
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "mekko_robot1_head") << "the visit's start saves the box";
+    EXPECT_EQ(blueprint().Legs, "mekko_robot1_legs");
+    EXPECT_EQ(blueprint().HeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+
+    manager->AnimateOut();
+    Fire("UnloadBuddy");
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "") << "the box the robot left is saved empty";
+    EXPECT_EQ(Profile().BuddyHead, "mekko_robot1_head");
+    EXPECT_EQ(Profile().BuddyHeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+    Step(8);
+    ASSERT_TRUE(robot->IsEnabled());
+
+    Open();
+    Step(3);
+    EXPECT_EQ(blueprint().Head, "mekko_robot1_head");
+    EXPECT_EQ(blueprint().HeadColor, engine::Color(0.9F, 0.2F, 0.1F));
+}
+
 // A part let go nearer than AttachIfCloserThan to the model's origin goes onto the model; at that
 // distance or further it glides back into its compartment.
 TEST_F(Workshop, ADroppedPartSnapsInOnlyWithinReach) {
