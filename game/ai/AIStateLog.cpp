@@ -17,8 +17,19 @@ void AIStateLog::Write(const std::string& text) const {
     engine::Log::Write(engine::LogLevel::Debug, LogPrefix() + text, &GetGameObject());
 }
 
-// In Start, after the machine's first rebuild, so the sync points it collected are known.
+// From Start on, after the machine's first rebuild, so the sync points it collected are known.
 void AIStateLog::Start() {
+    started = true;
+    Subscribe();
+}
+
+void AIStateLog::OnEnable() {
+    if (started) {
+        Subscribe();
+    }
+}
+
+void AIStateLog::Subscribe() {
     connections.clear();
     CharacterAI* character = GetGameObject().GetComponent<CharacterAI>();
     if (character == nullptr) {

@@ -23,11 +23,14 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void Subscribe();
     void Write(const std::string& text) const;
 
+    bool started = false;
     std::vector<engine::Connection> connections;
 };
 
