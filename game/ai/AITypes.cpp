@@ -8,6 +8,7 @@
 #include "game/ai/AIStateLog.h"
 #include "game/ai/BuddyController.h"
 #include "game/ai/CharacterAI.h"
+#include "game/ai/CollisionInterrupt.h"
 #include "game/ai/FollowTumbo.h"
 #include "game/ai/InputReceivedInterrupt.h"
 #include "game/ai/SyncConditional.h"
@@ -24,7 +25,8 @@ void RegisterAITypes(engine::TypeRegistry& types) {
     types.RegisterEnum<Input>(
         "Pim.AI.InputReceivedInterrupt.InputType",
         {{"Select", Input::Select}, {"Drag", Input::Drag}, {"Release", Input::Release}});
-    types.Register<InputReceivedInterrupt, AIInputReceiver, BuddyController, AIStateLog>();
+    types.Register<InputReceivedInterrupt, AIInputReceiver, BuddyController, AIStateLog,
+                   AICollisionRelay, CollisionInterrupt, LabCollisionInterrupt>();
 }
 
 }  // namespace Pim::AI

@@ -1,0 +1,85 @@
+// A box dropped onto a character, as a story of physics steps: the lab's collision interrupt
+// starts only while the character's own body is kinematic and the box's is not, and only for the
+// layers of its mask.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/PhysicsWorld.h"
+#include "game/ai/CharacterAI.h"
+#include "game/ai/CollisionInterrupt.h"
+#include "tests/game/ai/AIFixture.h"
+
+namespace Pim::AI {
+namespace {
+
+class Bump : public testing::AIFixture {
+public:
+    Bump() {
+        engine::physics3d::RegisterPhysics3DTypes(engine::TypeRegistry::Instance());
+        world = std::make_unique<engine::physics3d::PhysicsWorld>(GetEngine());
+    }
+    void TearDown() override {
+        world.reset();
+        AIFixture::TearDown();
+    }
+
+    // Tumbo on the floor with a body kinematic or not, and a box of layer 3 above him whose body
+    // is kinematic or not; the interrupt answers `mask`.
+    void LoadDrop(bool tumboKinematic, bool boxKinematic, const std::string& mask) {
+        const auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
+        Load(R"({"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [
+            {"type": "engine.physics3d.BoxCollider", "Size": [10, 1, 10]}]},
+          {"name": "Tumbo", "transform": {"position": [0, 0.3, 0]}, "components": [
+            {"type": "engine.physics3d.SphereCollider", "Radius": 0.3},
+            {"type": "engine.physics3d.Rigidbody", "Mass": 1, "UseGravity": false,
+             "IsKinematic": )" +
+             flag(tumboKinematic) + R"(},
+            {"type": "Pim.AI.CharacterAI", "DefaultState": {"ref": "Tumbo/Idle"}}],
+           "children": [{"name": "Idle", "components": [{"type": "Test.Hold"}], "children": [
+             {"name": "Bumped", "components": [{"type": "Pim.AI.LabCollisionInterrupt",
+               "CollisionMask": )" +
+             mask + R"(, "Transitions": [{"NextState": {"ref": "Tumbo/Idle/Bumped/Ouch"}}]}],
+              "children": [{"name": "Ouch", "components": [{"type": "Test.Hold"}]}]}]}]},
+          {"name": "Box", "layer": 3, "transform": {"position": [0, 1.2, 0]}, "components": [
+            {"type": "engine.physics3d.BoxCollider", "Size": [0.3, 0.3, 0.3]},
+            {"type": "engine.physics3d.Rigidbody", "Mass": 1, "IsKinematic": )" +
+             flag(boxKinematic) + R"(}]})");
+    }
+
+private:
+    std::unique_ptr<engine::physics3d::PhysicsWorld> world;
+};
+
+TEST_F(Bump, TheLabInterruptStartsForALooseBodyHittingAWalkingCharacter) {
+    struct Row {
+        std::string name;
+        bool tumboKinematic;
+        bool boxKinematic;
+        std::string mask;
+        bool starts;
+    };
+    const std::vector<Row> rows = {
+        {"a falling box onto the walking character", true, false, "8", true},
+        {"the character is loose itself", false, false, "8", false},
+        {"a box outside the mask", true, false, "4", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearScene();
+        LoadDrop(row.tumboKinematic, row.boxKinematic, row.mask);
+        Step(60);
+        AIBehaviour* state = Get<CharacterAI>("Tumbo").CurrentState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->ObjectName() == "Ouch", row.starts) << state->ObjectName();
+        EXPECT_EQ(Object("Tumbo").GetComponents<AICollisionRelay>().size(), 1U)
+            << "one relay, added by the interrupt";
+    }
+}
+
+}  // namespace
+}  // namespace Pim::AI
