@@ -10,15 +10,21 @@
 
 #include "app/GameRuntime.h"
 #include "app/HeadlessRun.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/TempFolder.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics3d/Rigidbody.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/ai/CharacterAI.h"
 #include "game/player/LaggedFollow.h"
 #include "game/player/PlayerController.h"
+#include "game/robot/RobotAnimationLayer.h"
+#include "game/users/User.h"
+#include "game/users/UserData.h"
+#include "game/users/UserJson.h"
 
 namespace pim::app {
 namespace {
@@ -111,6 +117,47 @@ TEST_F(GuideRun, TheBuddyTrailsThePlayersRobotToTheEndOfALevel) {
                       EXPECT_NEAR(trailing.y, robot.y + 0.6F, 1.0F);
                   }),
               0)
+        << Log();
+    EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
+}
+
+// The buddy's robot is built from the profile's buddy slots in the level too, and the mood of its
+// head (the second robot's head is curious) is the one animation layer on.
+TEST_F(GuideRun, TheBuddyInALevelShowsTheMoodOfItsFittedHead) {
+    std::filesystem::create_directories(folder.Path() / "data");
+    {
+        auto store = engine::platform::PreferenceStore::OpenFile(
+            folder.Path() / "data" / engine::platform::PreferenceStore::FILE_NAME);
+        ASSERT_NE(store, nullptr);
+        Pim::Users::User child;
+        child.Id = "7";
+        child.Name = "Ada";
+        child.BuddyHead = "mekko_robot2_head";
+        child.BuddyBody = "mekko_robot2_body";
+        child.BuddyLegs = "mekko_robot2_legs";
+        store->SetString(Pim::Users::UserData::UserListKey, "7");
+        store->SetString(Pim::Users::UserData::CurrentUserKey, "7");
+        store->SetString(std::string(Pim::Users::UserData::UserEntryPrefix) + "7",
+                         Pim::Users::UserJson::Write(child));
+        ASSERT_TRUE(store->Save());
+    }
+    AppOptions options;
+    options.Level = 1;
+    options.Seconds = 4.0;
+    ASSERT_EQ(
+        Run(options,
+            [](GameRuntime&) {
+                auto* buddy = engine::FindObjectOfType<Pim::LaggedFollow>();
+                ASSERT_NE(buddy, nullptr);
+                auto* moods = buddy->GetGameObject().GetComponentInChildren<engine::Animator>();
+                ASSERT_NE(moods, nullptr);
+                const int curious = static_cast<int>(Pim::RobotLayer::Curious);
+                for (int layer = 0; layer < 7; ++layer) {
+                    EXPECT_FLOAT_EQ(moods->GetLayerWeight(layer), layer == curious ? 1.0F : 0.0F)
+                        << "layer " << layer;
+                }
+            }),
+        0)
         << Log();
     EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
 }
