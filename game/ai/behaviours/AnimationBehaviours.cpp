@@ -65,7 +65,9 @@ engine::Routine TriggerAnimationBehaviour::AIRoutine() {
         }
         animator->SetBool(name, true);
         const double start = time.Time();
-        while (time.Time() - start <= static_cast<double>(MinDelay)) {
+        // "More than" the delay in whole frames: a microsecond over it, so frames that add up
+        // to exactly the delay (less rounding) do not count as more.
+        while (time.Time() - start <= static_cast<double>(MinDelay) + 1e-6) {
             co_await engine::NextFrame{};
         }
     }

@@ -8,9 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShapeRenderer.h"
+#include "game/ai/AIInterrupt.h"
 #include "game/ai/CharacterAI.h"
 #include "game/ai/behaviours/TargetBehaviours.h"
 #include "tests/game/ai/AIFixture.h"
@@ -176,6 +180,40 @@ TEST_F(Behaviours, TargetRobotWithChooseClosestPicksTheNearerOtherCharacter) {
          "," + other("Far", "5") + "," + other("Near", "-2"));
     Step(4);
     EXPECT_THAT(Get<Hold>("Act").Received, ElementsAre("Near"));
+}
+
+TEST_F(Behaviours, ATriggerRepeatsItsFlagAfterPausesAndIsNotInterrupted) {
+    engine::RegisterAnimTypes(engine::TypeRegistry::Instance());
+    Load(Actor("Tumbo", "Wave", R"({"name": "Wave", "components": [
+        {"type": "Pim.AI.TriggerAnimationBehaviour", "TriggerName": "wave", "Repetitions": 3,
+         "MinDelay": 0.5, "Transitions": [{"NextState": {"ref": "Tumbo/Idle/Done"}}]}]},
+        {"name": "Done", "components": [{"type": "Test.Hold"}]},
+        {"name": "Poke", "components": [{"type": "Pim.AI.PointerInterrupt"}]})",
+               R"({"name": "Body", "components": [{"type": "engine.anim.Animator"}]})"));
+    auto* animator = Object("Body").GetComponent<engine::Animator>();
+    animator->SetController(engine::AnimatorController::FromJsonText(
+        R"({"parameters": [{"name": "wave", "type": "Bool"}],
+            "layers": [{"name": "Base", "default": "A", "states": [{"name": "A"}]}]})"));
+    Watch("Tumbo");
+    std::vector<long long> waves;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step(1);
+        if (animator->GetBool("wave")) {
+            waves.push_back(Frame());
+            animator->SetBool("wave", false);
+        }
+        if (frame == 20) {
+            EXPECT_FALSE(
+                Get<CharacterAI>("Tumbo").ActivateInterrupt(&Get<PointerInterrupt>("Poke")))
+                << "a trigger is not interruptable unless it says so";
+        }
+    }
+    ASSERT_EQ(waves.size(), 3U) << ::testing::PrintToString(waves);
+    // More than 0.5 s, 25 frames of 0.02 s, between two flags.
+    EXPECT_GT(waves[1] - waves[0], 25);
+    EXPECT_GT(waves[2] - waves[1], 25);
+    const long long done = FrameOf(TakeStory(), "Tumbo -> Done");
+    EXPECT_GT(done - waves[2], 25) << "it ends after the third pause";
 }
 
 }  // namespace

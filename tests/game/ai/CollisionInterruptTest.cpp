@@ -1,6 +1,6 @@
-// A box dropped onto a character, as a story of physics steps: the lab's collision interrupt
-// starts only while the character's own body is kinematic and the box's is not, and only for the
-// layers of its mask.
+// Characters with 3D bodies, as stories of physics steps: a box dropped onto one starts the lab's
+// collision interrupt only while the character's own body is kinematic and the box's is not, and
+// only for the layers of its mask; waiting until the body is at rest.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/PhysicsWorld.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "game/ai/CharacterAI.h"
 #include "game/ai/CollisionInterrupt.h"
 #include "tests/game/ai/AIFixture.h"
@@ -78,6 +79,32 @@ TEST_F(Bump, TheLabInterruptStartsForALooseBodyHittingAWalkingCharacter) {
         EXPECT_EQ(state->ObjectName() == "Ouch", row.starts) << state->ObjectName();
         EXPECT_EQ(Object("Tumbo").GetComponents<AICollisionRelay>().size(), 1U)
             << "one relay, added by the interrupt";
+    }
+}
+
+TEST_F(Bump, WaitUntilStationaryEndsOnceTheBodyIsDownToACentimetreASecond) {
+    struct Row {
+        std::string name;
+        float speed;
+        bool ends;
+    };
+    for (const Row& row : std::vector<Row>{{"2 cm/s keeps it waiting", 0.02F, false},
+                                           {"1 cm/s is at rest", 0.01F, true}}) {
+        SCOPED_TRACE(row.name);
+        ClearScene();
+        Load(R"({"name": "Tumbo", "components": [
+            {"type": "engine.physics3d.SphereCollider", "Radius": 0.3},
+            {"type": "engine.physics3d.Rigidbody", "Mass": 1, "UseGravity": false, "Drag": 0,
+             "AngularDrag": 0},
+            {"type": "Pim.AI.CharacterAI", "DefaultState": {"ref": "Tumbo/Idle"}}],
+           "children": [{"name": "Idle", "components": [{"type": "Test.Hold", "Frames": 2,
+             "Transitions": [{"NextState": {"ref": "Tumbo/Idle/Still"}}]}], "children": [
+             {"name": "Still", "components": [{"type": "Pim.AI.WaitUntilStationary",
+               "Transitions": [{"NextState": {"ref": "Tumbo/Idle/Done"}}]}]},
+             {"name": "Done", "components": [{"type": "Test.Hold"}]}]}]})");
+        Get<engine::physics3d::Rigidbody>("Tumbo").SetVelocity({row.speed, 0.0F, 0.0F});
+        Step(30);
+        EXPECT_EQ(Get<CharacterAI>("Tumbo").CurrentState()->ObjectName() == "Done", row.ends);
     }
 }
 
