@@ -12,6 +12,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ai/CharacterAI.h"
 #include "game/framework/RandomUtils.h"
@@ -149,7 +150,8 @@ void FlockMove::Initialize() {
     }
 }
 
-// Frames stand in for physics steps: the character has no body of its own to drive.
+// With a body the flock moves in physics steps, setting the body's velocity; without one in
+// frames, moving the transform.
 engine::Routine FlockMove::AIRoutine() {
     CharacterAI* self = Character();
     engine::nav::NavMeshAgent* agent = self != nullptr ? self->Agent() : nullptr;
@@ -158,14 +160,23 @@ engine::Routine FlockMove::AIRoutine() {
     }
     const engine::Ref<CharacterAI> character(self);
     const engine::Ref<engine::nav::NavMeshAgent> walker(agent);
-    co_await engine::NextFrame{};
+    const engine::Ref<engine::physics3d::Rigidbody> body(self->Body());
+    const bool stepped = body.Get() != nullptr;
+    const auto wait = [stepped]() -> engine::Routine {
+        if (stepped) {
+            co_await engine::NextFixedUpdate{};
+        } else {
+            co_await engine::NextFrame{};
+        }
+    };
+    co_await wait();
+    float speed = body ? glm::length(body->Velocity()) : 0.0F;
     const float mean = StateObject.Number() != nullptr ? *StateObject.Number() : Distance;
     const float goal = RandomUtils::NormalizedRandom(mean, DistanceStdDev);
     float travelled = 0.0F;
-    float speed = 0.0F;
     const engine::GameTime& time = engine::Engine::Current().Time();
     while (character && walker && goal - travelled > Tolerance) {
-        const float dt = static_cast<float>(time.DeltaTime());
+        const float dt = static_cast<float>(stepped ? time.FixedDeltaTime() : time.DeltaTime());
         engine::Transform& transform = character->GetTransform();
         const glm::vec3 here = transform.Position();
         glm::vec3 sum(0.0F);
@@ -192,11 +203,16 @@ engine::Routine FlockMove::AIRoutine() {
                                                    engine::math::LookRotation(glm::normalize(away)),
                                                    walker->AngularSpeed * dt);
         }
-        transform.SetPositionAndRotation(here + rotation * glm::vec3(0.0F, 0.0F, 1.0F) * speed * dt,
-                                         rotation);
+        const glm::vec3 forward = rotation * glm::vec3(0.0F, 0.0F, 1.0F);
+        if (engine::physics3d::Rigidbody* driven = body.Get()) {
+            driven->SetVelocity(forward * speed);
+            driven->MoveRotation(rotation);
+        } else {
+            transform.SetPositionAndRotation(here + forward * speed * dt, rotation);
+        }
         speed = std::min(walker->Speed, speed + walker->Acceleration * dt);
         travelled += speed * dt;
-        co_await engine::NextFrame{};
+        co_await wait();
     }
 }
 
