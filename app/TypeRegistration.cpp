@@ -11,6 +11,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ai/AITypes.h"
+#include "game/ai/behaviours/BehaviourTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
@@ -54,6 +56,8 @@ void RegisterAllTypes() {
     Pim::RegisterMechanicsTypes(types);
     Pim::RegisterPlayerTypes(types);
     Pim::Hud::RegisterHudTypes(types);
+    Pim::AI::RegisterAITypes(types);
+    Pim::AI::RegisterBehaviourTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -114,6 +114,21 @@ int main(int argc, char** argv) {
         const double local = t < 0.1 ? t : t - 0.1;
         return 0.6 * std::sin(2 * PI * f * t) * std::exp(-local * 14);
     });
+    // The guide's babble: four quick syllables, each a voiced buzz whose pitch bends a little.
+    ok &= Write(out + "/babble.wav", 0.48, [](double t) {
+        const double pitches[] = {330, 415, 294, 370};
+        const int syllable = std::min(3, static_cast<int>(t / 0.12));
+        const double local = t - syllable * 0.12;
+        const double f = pitches[syllable] * (1.0 + 0.25 * local);
+        const double voice = std::sin(2 * PI * f * t) + 0.4 * std::sin(2 * PI * 2 * f * t) +
+                             0.2 * std::sin(2 * PI * 3 * f * t);
+        return 0.45 * voice * std::sin(PI * local / 0.12);
+    });
+    // A finger lifting the guide: a quick rising slide.
+    ok &= Write(out + "/pickup.wav", 0.25, [](double t) {
+        const double f = 400 + 2400 * t;
+        return 0.6 * std::sin(2 * PI * f * t) * std::exp(-t * 6);
+    });
     return ok ? 0 : 1;
 }
 CPP

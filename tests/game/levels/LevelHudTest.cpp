@@ -62,13 +62,18 @@ TEST_F(LevelHud, TheArrowTheStarsAndTheRewardPanelFollowTheLevelsTreasure) {
     EXPECT_FALSE(arrow->ArrowUIFrame->ActiveSelf());
     EXPECT_TRUE(Part("Star0").ActiveSelf());
     EXPECT_FALSE(Part("Star1").ActiveSelf());
+    // The buddy trailing the robot projects the panel: it grows while the controls rest.
+    StepSeconds(0.6);
     EXPECT_TRUE(panel->BuddyUI->ActiveInHierarchy());
     EXPECT_EQ(panel->GetTransform().LocalScale().x, 1.0F);
-    EXPECT_TRUE(robot.InputDevice->InputEnabled);
+    EXPECT_FALSE(robot.InputDevice->InputEnabled);
     panel->ClickedOutsideUI();
+    StepSeconds(0.6);
     EXPECT_EQ(panel->GetTransform().LocalScale().x, 1.0F) << "a reward panel waits for its button";
     panel->ClickedCloseButton();
+    StepSeconds(0.6);
     EXPECT_EQ(panel->GetTransform().LocalScale().x, 0.0F);
+    EXPECT_TRUE(robot.InputDevice->InputEnabled);
     EXPECT_EQ(WarningCount(), 0U) << ::testing::PrintToString(
         LogSink().Messages(engine::LogLevel::Warning));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A headless engine over the game's own content folder, with an empty profile store in memory
-// and a 1280 x 720 screen. Helpers load the menu, tap user-interface objects by path through the
-// event system and describe the profile list in one line.
+// and a 1280 x 720 screen, and a 2D physics world and an input service as the game has (the
+// guide's companions float on 2D bodies; the menu room's touch router reads the fingers). Helpers
+// load the menu, tap user-interface objects by path through the event system and describe the
+// profile list in one line.
 
 #include <memory>
 #include <optional>
@@ -18,6 +20,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/text/Strings.h"
@@ -63,8 +67,10 @@ protected:
         strings->AttachTo(GetEngine());
         stringsInstalled.emplace(*strings);
         audio = std::make_unique<Audio::testing::ContentAudio>(GetEngine(), content->Catalogue());
+        world2d = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());
     }
     void TearDown() override {
+        world2d.reset();
         EngineFixture::TearDown();
         stringsInstalled.reset();
         strings.reset();
@@ -174,6 +180,9 @@ public:
 
     Users::DictionaryBackend* backend = nullptr;
     std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::physics2d::PhysicsWorld2D> world2d;
+    engine::input::Input menuInput;
+    engine::ServiceInstall<engine::input::Input> menuInputInstalled{menuInput};
     std::unique_ptr<engine::text::Strings> strings;
     std::optional<engine::ServiceInstall<engine::text::Strings>> stringsInstalled;
     // The menu's buttons and screens play the game's sounds.

@@ -1,13 +1,17 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
 // colliders and the pointer that reaches them, the floors characters walk, the faces of robot
-// heads), for tests that load
-// the game's menu scene.
+// heads) and the guide characters beside it (their behaviours, their companion bodies on 2D
+// bodies), for tests that load the game's menu scene.
 
 #include "engine/nav/NavTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/ai/AITypes.h"
+#include "game/ai/behaviours/BehaviourTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/paint/PaintTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
@@ -25,6 +29,10 @@ inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     RegisterAssemblyTypes(types);
     engine::nav::RegisterNavTypes(types);
     RegisterPlayerTypes(types);
+    engine::physics2d::RegisterPhysics2DTypes(types);
+    Inputs::RegisterInputTypes(types);
+    AI::RegisterAITypes(types);
+    AI::RegisterBehaviourTypes(types);
 }
 
 }  // namespace Pim::Testing
