@@ -1,10 +1,13 @@
 #include "game/levels/LevelsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/levels/BoxOpening.h"
+#include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/RewardAnimation.h"
 #include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
 #include "game/levels/TreasureList.h"
@@ -23,6 +26,7 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                    pim::LoadSceneAfterDuration, DisplayableObject>();
     types.Register<TreasureList::SceneTreasure, TreasureList, TreasureItem, TreasureCollector,
                    TreasureDisplay>();
+    types.Register<LootCrate, BoxOpening, CrateLever, RewardAnimation, RewardCanvas>();
 }
 
 }  // namespace Pim::Levels
