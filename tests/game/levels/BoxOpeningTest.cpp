@@ -1,6 +1,7 @@
 // The reward room of the menu, from the game's own content: a child's finger pulls its lever, taps
 // the crate that drops and then the part it shows, one box per unopened part of the profile.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "game/levels/BoxOpening.h"
 #include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
+#include "game/levels/RewardAnimation.h"
+#include "game/levels/Treasures.h"
 #include "game/robot/RobotPart.h"
 #include "game/users/UserData.h"
 #include "game/workshop/assembly/RobotPartsMenu.h"
@@ -248,6 +251,134 @@ TEST_F(RewardRoom, AnOpenedBoxUnlocksItsPartAndTheWorkshopShelfOffersIt) {
     ASSERT_NE(shelf->Part(), nullptr) << "the shelf shows the part, not its ghost";
     EXPECT_EQ(shelf->Shown(), &shelf->Part()->GetGameObject());
     EXPECT_TRUE(shelf->Highlighted());
+}
+
+// A part collected twice waits unopened once more though it is unlocked already. On the way
+// through its ritual, what does not fit the moment is refused: another activation (an error, the
+// cycle goes on), a second pull, and closing while the onboarding keeps the room open. Closing
+// with the part on show takes crate and part away; the unlock stays.
+TEST_F(RewardRoom, TheRoomRefusesWhatDoesNotFitTheMomentAndClosingTidiesUp) {
+    Users::UserData::CreateCurrentUser().UnopenedRobotParts = {"mekko_robot1_head"};
+    OpenMenu();
+    Tap(OnScreen("BoxOpening/Room3D/Cabinet"));
+    StepSeconds(1.0);
+    ASSERT_EQ(Room().CurrentState(), State::ReadyToDrop);
+    Room().ActivateScene();
+    EXPECT_EQ(Room().CurrentState(), State::ReadyToDrop);
+    EXPECT_THAT(Errors(), ElementsAre("[BoxOpening:Pim.BoxOpening] Scene in wrong state to "
+                                      "activate from: ReadyToDrop"));
+
+    PullLever();
+    ASSERT_EQ(Room().CurrentState(), State::Dropping);
+    Room().LeverPulled();
+    Step();
+    EXPECT_EQ(engine::FindObjectsOfType<LootCrate>().size(), 1U) << "one crate, however pulled";
+    StepSeconds(1.0);
+    TapCrate();
+    StepSeconds(1.0);
+    ASSERT_EQ(Room().CurrentState(), State::Displaying);
+    EXPECT_TRUE(Child().UnopenedRobotParts.empty());
+    EXPECT_EQ(std::count(Child().UnlockedRobotParts.begin(), Child().UnlockedRobotParts.end(),
+                         "mekko_robot1_head"),
+              1);
+
+    engine::GameObject& close = Object("BoxOpening/Room3D/CloseHolder/CloseButton");
+    Room().SetCanAnimateOut(false);
+    EXPECT_FALSE(close.ActiveSelf()) << "no way out is shown";
+    Room().AnimateOut();
+    StepSeconds(1.5);
+    auto* room = Object("BoxOpening").GetComponent<DisplayableObject>();
+    EXPECT_EQ(room->CurrentState(), DisplayableObject::State::In);
+    Room().SetCanAnimateOut(true);
+    EXPECT_TRUE(close.ActiveSelf());
+    Tap(OnScreen(close.GetTransform()));
+    StepSeconds(1.5);
+    EXPECT_EQ(room->CurrentState(), DisplayableObject::State::Out);
+    EXPECT_EQ(Room().CurrentState(), State::Inactive);
+    EXPECT_TRUE(engine::FindObjectsOfType<LootCrate>().empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<RobotPart>().empty()) << "the part went with its crate";
+    EXPECT_EQ(Errors().size(), 1U);
+}
+
+// With nothing to open the lever is locked: dragged down, it stops halfway and says so every
+// frame the finger stays low, and goes back up when let go. No crate drops.
+TEST_F(RewardRoom, WithNoBoxesTheLeverStopsHalfwayAndSpringsBack) {
+    Users::UserData::CreateCurrentUser();
+    OpenMenu();
+    Tap(OnScreen("BoxOpening/Room3D/Cabinet"));
+    StepSeconds(1.0);
+    ASSERT_EQ(Room().CurrentState(), State::NothingToDrop);
+    EXPECT_EQ(Indicator(), "0");
+    EXPECT_TRUE(Object("BoxOpening/Room3D/Cabinet/LampOff").ActiveSelf());
+    auto& lever = *Object("BoxOpening/Room3D/Lever").GetComponent<CrateLever>();
+    int refused = 0;
+    const engine::Connection listening = lever.OnLeverCantBePulled.Subscribe([&] { ++refused; });
+    float lowest = lever.CurrentAngle();
+    glm::vec2 finger = OnScreen("BoxOpening/Room3D/Lever/Pivot/Knob");
+    Input().QueueTouchDown(0, finger);
+    Step();
+    for (int frame = 0; frame < 30; ++frame) {
+        finger.y -= frame < 10 ? 20.0F : 0.0F;
+        Input().QueueTouchMove(0, finger);
+        Step();
+        lowest = std::min(lowest, lever.CurrentAngle());
+    }
+    EXPECT_GE(lowest, lever.MidAngle - 0.01F);
+    EXPECT_NEAR(lowest, lever.MidAngle, 1.0F);
+    EXPECT_GE(refused, 20);
+    Input().QueueTouchUp(0, finger);
+    StepSeconds(1.5);
+    EXPECT_EQ(lever.CurrentState(), CrateLever::State::Idle);
+    EXPECT_FLOAT_EQ(lever.CurrentAngle(), lever.UpAngle);
+    EXPECT_EQ(Room().CurrentState(), State::NothingToDrop);
+    EXPECT_TRUE(engine::FindObjectsOfType<LootCrate>().empty());
+}
+
+// The level-end glide: the reward starts it; two more requests while it glides in leave one
+// pending, which takes it back out as soon as it has arrived; back out, it rests until asked
+// again. The camera only moves, the model also turns.
+TEST_F(RewardRoom, TheRewardGlideKeepsOneRequestMadeWhileGliding) {
+    engine::GameObject& camera = engine::GameObject::Create("Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<engine::render::Camera>();
+    camera.GetTransform().SetPosition({0.0F, 0.0F, -10.0F});
+    engine::GameObject& model = engine::GameObject::Create("Model");
+    engine::GameObject& cameraIn = engine::GameObject::Create("CameraIn");
+    cameraIn.GetTransform().SetPosition({4.0F, 0.0F, -10.0F});
+    cameraIn.GetTransform().SetEulerAngles({0.0F, 90.0F, 0.0F});
+    engine::GameObject& modelIn = engine::GameObject::Create("ModelIn");
+    modelIn.GetTransform().SetPosition({0.0F, 2.0F, 0.0F});
+    modelIn.GetTransform().SetEulerAngles({0.0F, 180.0F, 0.0F});
+    auto& glide = engine::GameObject::Create("Reward").AddComponent<RewardAnimation>();
+    glide.CharacterModel = engine::Ref<engine::Transform>(model.GetTransform());
+    glide.CharacterModelInTransform = engine::Ref<engine::Transform>(modelIn.GetTransform());
+    glide.CameraInTransform = engine::Ref<engine::Transform>(cameraIn.GetTransform());
+    glide.Animation = CurveAndDuration(std::nullopt, 1.0F);
+    Step();
+
+    TreasureItem::OnReward().Invoke();
+    Step();
+    EXPECT_EQ(glide.CurrentState(), RewardAnimation::State::AnimatingIn);
+    StepSeconds(0.5);
+    EXPECT_NEAR(camera.GetTransform().Position().x, 2.0F, 0.1F) << "halfway, linearly";
+    EXPECT_NEAR(model.GetTransform().Position().y, 1.0F, 0.05F);
+    glide.StartAnimation();
+    Step();
+    glide.StartAnimation();
+    EXPECT_TRUE(glide.Pending());
+    StepSeconds(0.6);
+    EXPECT_EQ(glide.CurrentState(), RewardAnimation::State::AnimatingOut)
+        << "the pending request starts the way back on arrival";
+    EXPECT_FALSE(glide.Pending());
+    EXPECT_EQ(camera.GetTransform().Rotation(), glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    StepSeconds(1.2);
+    EXPECT_EQ(glide.CurrentState(), RewardAnimation::State::Out);
+    EXPECT_EQ(camera.GetTransform().Position(), glm::vec3(0.0F, 0.0F, -10.0F));
+    EXPECT_EQ(model.GetTransform().Position(), glm::vec3(0.0F));
+    Step();
+    EXPECT_EQ(engine::FindByName("cameraOut"), nullptr) << "the anchors are gone";
+    StepSeconds(0.5);
+    EXPECT_EQ(glide.CurrentState(), RewardAnimation::State::Out);
 }
 
 }  // namespace
