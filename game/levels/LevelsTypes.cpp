@@ -2,11 +2,11 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/levels/BoxOpening.h"
-#include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/PullableBoxLever.h"
 #include "game/levels/RewardAnimation.h"
 #include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
@@ -26,7 +26,7 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                    pim::LoadSceneAfterDuration, DisplayableObject>();
     types.Register<TreasureList::SceneTreasure, TreasureList, TreasureItem, TreasureCollector,
                    TreasureDisplay>();
-    types.Register<LootCrate, BoxOpening, CrateLever, RewardAnimation, RewardCanvas>();
+    types.Register<LootCrate, BoxOpening, PullableBoxLever, RewardAnimation, RewardCanvas>();
 }
 
 }  // namespace Pim::Levels
