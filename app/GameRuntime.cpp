@@ -159,6 +159,9 @@ struct GameRuntime::Parts {
     std::unique_ptr<engine::text::Strings> strings;
     engine::ServiceInstallList installs;
     CountingLogSink* log = nullptr;
+    // A headless run's wall clock: the frames played so far, so that what reads real time
+    // (press-and-hold buttons, work spread over frames by a time budget) runs the same every time.
+    double playedSeconds = 0.0;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::physics2d::PhysicsWorld2D> physics2d;
@@ -189,6 +192,8 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
     if (mode == RunMode::Windowed) {
         settings.RandomSeed =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    } else {
+        settings.WallClockSeconds = [this] { return playedSeconds; };
     }
     engine = std::make_unique<engine::Engine>(std::move(settings));
     preferences->AttachTo(*engine);
@@ -311,6 +316,7 @@ GameRuntime::~GameRuntime() {
 
 void GameRuntime::Step(const double frameSeconds) {
     engine->Step(frameSeconds);
+    parts->playedSeconds += frameSeconds;
     ++frames;
     if (levelRequest) {
         levelRequest->AfterFrame(ActiveSceneName());

@@ -37,8 +37,8 @@ enum class RunMode {
     // A person at a window: sound through the sound card (SDL_mixer, or silence with one warning
     // when it cannot open) and the shared random generator seeded from the clock.
     Windowed,
-    // A script or a test: sounds only written down, and a fixed seed, so two runs with the same
-    // content and options do exactly the same.
+    // A script or a test: sounds only written down, a fixed seed and a wall clock that moves with
+    // the frames played, so two runs with the same content and options do exactly the same.
     Headless,
 };
 

@@ -22,6 +22,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stopwatch.h"
 #include "engine/core/routine/Routine.h"
@@ -90,7 +91,10 @@ private:
     engine::RoutineHandle reload;
     bool reloading = false;
     bool finishNow = false;
-    engine::Stopwatch stopwatch;
+    // The engine's wall clock, so that a run with a made-up clock (headless, tests) builds the
+    // same shelves in the same frames every time.
+    engine::Stopwatch stopwatch{
+        [] { return engine::Engine::Current().Time().RealTimeSinceStartup(); }};
 };
 
 }  // namespace Pim
