@@ -241,6 +241,26 @@ TEST_F(Switcher, WhenTheCopyIsGoneTheDefaultsOwnPlaceIsUsed) {
     EXPECT_EQ(WarningCount(), 0U);
 }
 
+// The level's own robot can go too: the way back is refused and the copy plays on.
+TEST_F(Switcher, WhenTheDefaultIsGoneTheCopyPlaysOn) {
+    Load(LEVEL);
+    Step(1);
+    Press("ToRacer");
+    const engine::Ref<engine::Transform> racer = Tool().CurrentCharacter();
+    engine::Destroy(Robot().GetGameObject());
+    Step(1);
+    ASSERT_EQ(Tool().DefaultCharacter(), nullptr);
+
+    Press("ToDefault");
+    ASSERT_NE(racer.Get(), nullptr);
+    EXPECT_TRUE(racer->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Tool().CurrentCharacter(), racer.Get());
+    EXPECT_EQ(Driving(), racer.Get());
+    const std::vector<std::string> warnings = LogSink().Messages(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].find("The default character is gone"), std::string::npos) << warnings[0];
+}
+
 // Placed in a scene with no robot, the switcher turns itself off and refuses every switch.
 TEST_F(Switcher, WithNoPlayerItTurnsOffAndMakesNothing) {
     Load(R"({"name": "Switcher", "components": [{"type": "Pim.CharacterSwitcher",
