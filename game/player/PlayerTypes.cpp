@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/player/CharacterCollision.h"
 #include "game/player/CharacterCollisionEvent.h"
+#include "game/player/CharacterSwitcher.h"
 #include "game/player/CharacterTrails.h"
 #include "game/player/FacialExpressions.h"
 #include "game/player/LabPlayer.h"
@@ -15,9 +16,10 @@
 namespace Pim {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
-    types.Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
-                   CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
-                   CharacterTrails, FacialExpressions, TurnOnPlayer, LabPlayer>();
+    types
+        .Register<PlayerController, CharacterCollision, CharacterCollisionEvent::ThrottleSettings,
+                  CharacterCollisionEvent, TriggerCharacterAnimation, LaggedFollow, RobotAnimation,
+                  CharacterTrails, FacialExpressions, TurnOnPlayer, LabPlayer, CharacterSwitcher>();
 }
 
 }  // namespace Pim
