@@ -20,6 +20,8 @@ PIM_REFLECT(SceneDimmer, "engine.render.SceneDimmer",
                 .Tooltip("world units; 0 for no lit window")
                 .Field("EdgeWidth", &SceneDimmer::EdgeWidth)
                 .Tooltip("world units from the window's rim to full shade")
+                .Field("Distance", &SceneDimmer::Distance)
+                .Tooltip("world units from the camera to the shade; 0 at the near plane")
                 .Field("FadeInSeconds", &SceneDimmer::FadeInSeconds)
                 .Tooltip("seconds of unscaled time"));
 
@@ -67,8 +69,9 @@ void SceneDimmer::Draw(DrawContext& context) {
     const Rect pixels = camera.PixelRect();
     const glm::vec2 low = pixels.Min();
     const glm::vec2 high = pixels.Max();
-    // A little beyond the near plane, so the shade is in front of everything the camera draws.
-    const float depth = camera.NearClip + std::max(0.001f, camera.NearClip * 0.01f);
+    // At least a little beyond the near plane, where the camera still draws it.
+    const float depth =
+        std::max(Distance, camera.NearClip + std::max(0.001f, camera.NearClip * 0.01f));
     points.clear();
     colors.clear();
     triangles.clear();

@@ -14,9 +14,11 @@ namespace engine::render {
 // that one place in it stands out (a station a child is asked to tap).
 //
 // The shade is the renderer's Tint (its colour and opacity) laid over the camera's whole
-// viewport just beyond its near plane, so it covers every renderer drawn before it; it draws
-// after the others at the same SortingOrder and starts at a high one (DEFAULT_SORTING_ORDER).
-// Screen-space overlays (the user interface) are drawn after it and stay bright.
+// viewport on a plane Distance world units in front of the camera (just beyond its near plane
+// for 0): what lies beyond that plane is shaded, an opaque thing nearer the camera (a machine
+// that glided up to it) stays bright. It draws after the others at the same SortingOrder and
+// starts at a high one (DEFAULT_SORTING_ORDER). Screen-space overlays (the user interface) are
+// drawn after it and stay bright.
 //
 // With a LitSize above zero, an ellipse that wide and high (world units across the view at this
 // object's depth, so it keeps its size on the scene as the camera moves) is left clear around the
@@ -34,6 +36,8 @@ public:
     glm::vec2 LitSize{0.0f, 0.0f};
     // World units from the window's rim to full shade.
     float EdgeWidth = 0.3f;
+    // World units from the camera to the shade's plane; 0 (or less) just beyond the near plane.
+    float Distance = 0.0f;
     // Seconds of unscaled time from enabling to full shade; 0 is at once.
     float FadeInSeconds = 0.25f;
 

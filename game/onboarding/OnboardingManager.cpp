@@ -10,6 +10,11 @@ namespace Pim {
 
 void OnboardingManager::Start() {
     using Stage = Users::User::OnboardingStage;
+    // Asking for the current profile would make one; with none chosen yet there is nobody to
+    // guide (the profile menu is choosing).
+    if (Users::UserData::CurrentUserId().empty()) {
+        return;
+    }
     const Users::User& user = Users::UserData::CurrentUser();
     switch (user.CurrentOnboardingStage) {
         case Stage::FirstTime:

@@ -5,7 +5,7 @@
 //  - stage FirstTime: OnboardingFirstTime's ShowTumbo;
 //  - stage BoxOpening with at least one unopened part: OnboardingBoxOpening's
 //    HighlightBoxOpening;
-//  - otherwise nothing.
+//  - otherwise nothing, and nothing either while no profile is chosen (it makes none).
 // A flow it needs but does not find is reported.
 
 #include "engine/reflect/Reflect.h"

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneDimmer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -65,6 +68,35 @@ TEST_F(SceneDimmerTest, WithoutAWindowItShadesEverything) {
         Step();
         EXPECT_NEAR(RedAt(3.0f, 1.0f), row.red, 2);
         EXPECT_NEAR(RedAt(-9.0f, -4.5f), row.red, 2);
+    }
+}
+
+TEST_F(SceneDimmerTest, AnOpaqueThingNearerThanItsPlaneStaysBright) {
+    // A green square mesh (opaque: it writes depth) 2 units in front of the camera; the wall
+    // behind is 15 units away.
+    GameObject& card = GameObject::Create("Card");
+    card.GetTransform().SetPosition({-5.0f, 0.0f, -8.0f});
+    Mesh& mesh = card.AddComponent<MeshFilter>().Mesh();
+    mesh.Vertices = {
+        {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+    mesh.Colors = {Color::Green(), Color::Green(), Color::Green(), Color::Green()};
+    mesh.Triangles = {0, 1, 2, 0, 2, 3};
+    card.AddComponent<MeshRenderer>();
+    struct Row {
+        const char* name;
+        float distance;
+        int cardGreen;
+    };
+    const Row rows[] = {
+        {"at the near plane it shades the card too", 0.0f, 128},
+        {"beyond the card it leaves the card bright", 5.0f, 255},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        shade->Distance = row.distance;
+        Step();
+        EXPECT_NEAR(At(-5.0f, 0.0f).G, row.cardGreen, 2);
+        EXPECT_NEAR(RedAt(5.0f, -3.0f), 128, 2);
     }
 }
 

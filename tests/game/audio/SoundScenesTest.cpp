@@ -78,7 +78,10 @@ TEST_F(SoundScenes, EveryTapOfTheMenuIsHeard) {
         Heard heard;
     };
     const std::vector<Row> rows = {
-        {"the profile menu opens", [](SoundScenes& test) { test.LoadMenu(); }, {"MenuTune 0.60"}},
+        // The first profile of a new device starts the first-time flow: the guide greets it.
+        {"the profile menu opens",
+         [](SoundScenes& test) { test.LoadMenu(); },
+         {"MenuTune 0.60", "onboarding.vo.present_tumbo 1.00"}},
         {"a profile is added",
          [](SoundScenes& test) { test.Tap(Part(1, "AddUserButton")); },
          {"UI_Click 1.00", "Profile_Add 1.00"}},

@@ -51,6 +51,8 @@ protected:
 // too, so the only way out is its close button). Closing with the finished robot glides it back.
 TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     Users::User& child = Users::UserData::CreateCurrentUser();
+    // A child who has been guided through the room before: no flow dims it.
+    child.CurrentOnboardingStage = Users::User::OnboardingStage::Finished;
     child.BuddyHead = "mekko_robot1_head";
     child.BuddyBody = "mekko_robot1_body";
     child.BuddyLegs = "mekko_robot1_legs";

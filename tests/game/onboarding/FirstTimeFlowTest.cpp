@@ -188,6 +188,14 @@ TEST_F(FirstTimeFlowTest, TheManagerPicksTheFlowFromTheProfile) {
                   std::string(row.boxes) == "HighlightBoxOpening");
         Unload();
     }
+    // With no profile chosen yet (the profile menu is up) nothing runs, and no profile is made.
+    Users::UserData::SetCurrentUser(nullptr);
+    const int profiles = Users::UserData::UserCount();
+    Load();
+    Step();
+    EXPECT_EQ(FirstTime().CurrentState(), FlowState::None);
+    EXPECT_EQ(Users::UserData::UserCount(), profiles);
+    EXPECT_EQ(Users::UserData::CurrentUserId(), "");
 }
 
 }  // namespace

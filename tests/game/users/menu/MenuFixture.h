@@ -29,6 +29,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/onboarding/OnboardingTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
@@ -50,6 +51,7 @@ protected:
         Levels::RegisterLevelsTypes(types);
         RegisterUsersMenuTypes(types);
         Testing::RegisterWorkshopContentTypes(types);
+        RegisterOnboardingTypes(types);
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));
