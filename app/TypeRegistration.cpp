@@ -14,6 +14,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/hud/HudTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     Pim::RegisterMechanicsTypes(types);
     Pim::RegisterPlayerTypes(types);
     Pim::RegisterOnboardingTypes(types);
+    Pim::Hud::RegisterHudTypes(types);
     Nox::Data::RegisterDataTypes(types);
     smoke::RegisterSmokeTypes(types);
 }

@@ -63,6 +63,9 @@ public:
     // The scene of `level` (cached, a missing one too); none, with the warning "Found no scene
     // for level <level>" the first time it is asked for, when no scene fits.
     std::optional<std::string> GetSceneForLevel(int level);
+    // Whether `level` has a scene, asked without a warning: level select shows every level and
+    // marks the ones the content has no scene for yet.
+    bool HasSceneForLevel(int level) { return FindSceneForLevel(level).has_value(); }
 
     static void Reflect(engine::TypeBuilder<LevelManager>& type);
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelSelect.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/SceneChangeRequester.h"
@@ -23,6 +24,13 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                    pim::LoadSceneAfterDuration, DisplayableObject>();
     types.Register<TreasureList::SceneTreasure, TreasureList, TreasureItem, TreasureCollector,
                    TreasureDisplay>();
+    using ButtonState = LevelSelectButton::State;
+    types.RegisterEnum<ButtonState>("Pim.LevelSelectButton.State",
+                                    {{"Finished", ButtonState::Finished},
+                                     {"Playable", ButtonState::Playable},
+                                     {"Available", ButtonState::Available},
+                                     {"Unavailable", ButtonState::Unavailable}});
+    types.Register<LevelSelectButton, LevelSelectButtonConnector, LevelSelectDisplay>();
 }
 
 }  // namespace Pim::Levels

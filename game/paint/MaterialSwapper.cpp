@@ -14,9 +14,8 @@
 #include "game/paint/IMaterialReloader.h"
 
 namespace Pim::Utils {
-namespace {
 
-std::shared_ptr<engine::render::Material> ReadMaterial(const std::string& name) {
+std::shared_ptr<engine::render::Material> ReadMaterialAsset(const std::string& name) {
     if (name.empty() || !engine::Content::HasCurrent()) {
         return nullptr;
     }
@@ -26,6 +25,8 @@ std::shared_ptr<engine::render::Material> ReadMaterial(const std::string& name) 
     }
     return engine::render::MaterialAsset::Load(content.Catalogue(), name);
 }
+
+namespace {
 
 // Puts `material` into element `slot` of the renderer's shared list; false when the renderer
 // has no such element.
@@ -54,7 +55,7 @@ void MaterialSwapper::SetMaterialNames(std::vector<std::string> names) {
     materialNames = std::move(names);
     materials.clear();
     for (const std::string& name : materialNames) {
-        materials.push_back(ReadMaterial(name));
+        materials.push_back(ReadMaterialAsset(name));
     }
 }
 

@@ -37,6 +37,10 @@ class Renderer;
 
 namespace Pim::Utils {
 
+// The material asset `name` of the running content service, read into a new material; null
+// for an empty name, without a content service, or when there is no such asset.
+std::shared_ptr<engine::render::Material> ReadMaterialAsset(const std::string& name);
+
 class MaterialSwapper : public CustomComponent {
 public:
     // Designer-set.

@@ -12,6 +12,7 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Find.h"
+#include "game/levels/LevelSelect.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/SceneList.h"
@@ -106,21 +107,28 @@ TEST_F(SoundScenes, EveryTapOfTheMenuIsHeard) {
     EXPECT_EQ(WarningCount(), 0U) << Problems();
 }
 
-// The level buttons click, and the elevator hums from the moment the loading screen is up until
+// The levels button clicks, and the elevator hums from the moment the loading screen is up until
 // the level takes over: in every frame of the ride one hum voice sounds, its short recording
 // starting again each time it ends, and none is left once the level is there.
 TEST_F(SoundScenes, TheElevatorHumsWhileItMoves) {
-    const char* const buttons[] = {"MainMenu/Level1Button", "MainMenu/Level2Button"};
-    for (const std::string button : buttons) {
-        SCOPED_TRACE(button);
+    for (const int number : {1, 2}) {
+        SCOPED_TRACE(number);
         LoadMenu();
         Tap(Part(0, "ProfileImage"));
         TakeHeard();
 
-        Tap(button);
+        Tap("MainMenu/LevelsButton");
         Step();
+        EXPECT_EQ(TakeHeard(), (Heard{"UI_Click 1.00"}));
+        StepSeconds(1.0);
+        engine::FindObjectOfType<LevelSelectDisplay>()->LevelSelected(number);
+        for (int waited = 0; engine::FindObjectOfType<LoadingScreen>() == nullptr && waited < 300;
+             ++waited) {
+            Step();
+        }
         ASSERT_NE(engine::FindObjectOfType<LoadingScreen>(), nullptr);
-        EXPECT_EQ(TakeHeard(), (Heard{"UI_Click 1.00", "ElevatorHum 0.56"}));
+        Step();
+        EXPECT_EQ(TakeHeard(), (Heard{"ElevatorHum 0.56"}));
 
         int frames = 0;
         while (engine::FindObjectOfType<LoadingScreen>() != nullptr && frames < 600) {
@@ -128,7 +136,7 @@ TEST_F(SoundScenes, TheElevatorHumsWhileItMoves) {
             Step();
             ++frames;
         }
-        const std::string level = "level" + button.substr(button.size() - 7, 1);
+        const std::string level = "level" + std::to_string(number);
         EXPECT_EQ(ActiveSceneName(), level);
         EXPECT_TRUE(audio->Service().VoicesOf("ElevatorHum").empty());
         // The back end's voices last a second, and the ride two at least.

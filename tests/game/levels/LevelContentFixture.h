@@ -24,6 +24,7 @@
 #include "engine/ui/input/UiInputBridge.h"
 #include "game/audio/AudioTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/hud/HudTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
 #include "game/onboarding/OnboardingTypes.h"
@@ -56,6 +57,8 @@ protected:
         RegisterCameraTypes(types);
         RegisterMechanicsTypes(types);
         RegisterPlayerTypes(types);
+        // Every level carries the HUD of the level template.
+        Hud::RegisterHudTypes(types);
         // Treasures show the robot part they give.
         Robots::RegisterRobotTypes(types);
         Users::RegisterUsersTypes(types);

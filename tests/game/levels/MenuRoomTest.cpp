@@ -69,7 +69,7 @@ TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     Tap("MainMenu/WorkshopButton");
     StepSeconds(1.0);
     EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::In);
-    EXPECT_FALSE(Find("MainMenu/Level1Button")->ActiveSelf()) << "the level buttons step aside";
+    EXPECT_FALSE(Find("MainMenu/LevelsButton")->ActiveSelf()) << "the levels button steps aside";
     EXPECT_FALSE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
     EXPECT_FALSE(Find("MainMenu/WorkshopButton")->ActiveSelf());
     EXPECT_FALSE(IsBench(benchAtRest)) << "the machine has left the shelf";
@@ -83,8 +83,7 @@ TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     Room("Workshop").GetComponent<RobotBuildManager>()->AnimateOut();
     StepSeconds(4.0);
     EXPECT_EQ(workshop.CurrentState(), DisplayableObject::State::Out);
-    EXPECT_TRUE(Find("MainMenu/Level1Button")->ActiveSelf());
-    EXPECT_TRUE(Find("MainMenu/Level2Button")->ActiveSelf());
+    EXPECT_TRUE(Find("MainMenu/LevelsButton")->ActiveSelf());
     EXPECT_TRUE(Find("MainMenu/ChangePlayerButton")->ActiveSelf());
     EXPECT_TRUE(Find("MainMenu/WorkshopButton")->ActiveSelf());
     EXPECT_EQ(Room("Workshop").GetTransform().Position(), shelfSpot);

@@ -252,9 +252,9 @@ TEST_F(MenuInputTest, TheMenusWorkFromTheKeyboard) {
     EXPECT_TRUE(Find("MainMenu")->ActiveSelf());
     EXPECT_EQ(UserData::CurrentUserId(), UserData::Users()[1]->Id);
 
-    // The main menu: Tab picks the first level, Down the way back, Space presses it.
+    // The main menu: Tab picks the levels, Down the way back, Space presses it.
     Key(UiKey::Tab);
-    EXPECT_EQ(SelectedPath(), "Level1Button");
+    EXPECT_EQ(SelectedPath(), "LevelsButton");
     Key(UiKey::Down);
     EXPECT_EQ(SelectedPath(), "ChangePlayerButton");
     Key(UiKey::Space);

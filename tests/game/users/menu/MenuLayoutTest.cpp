@@ -172,8 +172,7 @@ TEST_F(MenuLayoutTest, TheMainMenuAndTheRenamePanelFitEveryScreen) {
         ShowAt(shape);
         ExpectLaidOut({{"title", Find("MainMenu/Title"), false},
                        {"current player", Find("MainMenu/CurrentPlayer"), false},
-                       {"level 1", Find("MainMenu/Level1Button"), true},
-                       {"level 2", Find("MainMenu/Level2Button"), true},
+                       {"levels", Find("MainMenu/LevelsButton"), true},
                        {"change player", Find("MainMenu/ChangePlayerButton"), true},
                        {"workshop", Find("MainMenu/WorkshopButton"), true}});
     }

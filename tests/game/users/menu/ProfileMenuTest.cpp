@@ -131,7 +131,7 @@ TEST_F(ProfileMenuTest, ChoosingAProfileOpensTheMainMenu) {
     engine::GameObject* mainMenu = Find("MainMenu");
     ASSERT_NE(mainMenu, nullptr);
     EXPECT_FALSE(mainMenu->ActiveSelf());
-    const auto* start = Find("MainMenu/Level1Button")->GetComponent<engine::Animator>();
+    const auto* start = Find("MainMenu/LevelsButton")->GetComponent<engine::Animator>();
     ASSERT_NE(start, nullptr);
 
     Tap(Part(1, "ProfileImage"));

@@ -1,0 +1,20 @@
+#include "game/hud/HudTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/hud/ArrowUIManager.h"
+#include "game/hud/BuddyUIManager.h"
+#include "game/hud/ProgressPanel.h"
+#include "game/hud/StaticUIManager.h"
+
+namespace Pim::Hud {
+
+void RegisterHudTypes(engine::TypeRegistry& types) {
+    using Type = ProgressPanel::Type;
+    types.RegisterEnum<Type>("Pim.ProgressPanel.Type", {{"LeftToRight", Type::LeftToRight},
+                                                        {"RightToLeft", Type::RightToLeft},
+                                                        {"BottomToTop", Type::BottomToTop},
+                                                        {"TopToBottom", Type::TopToBottom}});
+    types.Register<ProgressPanel, StaticUIManager, ArrowUIManager, BuddyUIManager>();
+}
+
+}  // namespace Pim::Hud
