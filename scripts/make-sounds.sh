@@ -114,6 +114,20 @@ int main(int argc, char** argv) {
         const double local = t < 0.1 ? t : t - 0.1;
         return 0.6 * std::sin(2 * PI * f * t) * std::exp(-local * 14);
     });
+    // The reward room: a crate landing, a crate springing open, the lever's clunk.
+    ok &= Write(out + "/thud.wav", 0.25, [&noise](double t) {
+        const double body = std::sin(2 * PI * (120 - 160 * t) * t) * std::exp(-t * 18);
+        return 0.8 * body + 0.25 * noise() * std::exp(-t * 60);
+    });
+    ok &= Write(out + "/sparkle.wav", 0.45, [](double t) {
+        const double notes[] = {1046.5, 1318.5, 1568.0};  // C E G, an octave up
+        const int step = std::min(2, static_cast<int>(t / 0.08));
+        const double local = t - step * 0.08;
+        return 0.5 * std::sin(2 * PI * notes[step] * t) * std::exp(-local * 9);
+    });
+    ok &= Write(out + "/clunk.wav", 0.15, [&noise](double t) {
+        return (0.6 * std::sin(2 * PI * 340 * t) + 0.3 * noise()) * std::exp(-t * 40);
+    });
     return ok ? 0 : 1;
 }
 CPP

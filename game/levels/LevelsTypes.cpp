@@ -1,11 +1,14 @@
 #include "game/levels/LevelsTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/levels/BoxOpening.h"
+#include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSelect.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/RewardAnimation.h"
 #include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
 #include "game/levels/TreasureList.h"
@@ -31,6 +34,7 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                                      {"Available", ButtonState::Available},
                                      {"Unavailable", ButtonState::Unavailable}});
     types.Register<LevelSelectButton, LevelSelectButtonConnector, LevelSelectDisplay>();
+    types.Register<LootCrate, BoxOpening, CrateLever, RewardAnimation, RewardCanvas>();
 }
 
 }  // namespace Pim::Levels

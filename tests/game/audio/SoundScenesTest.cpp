@@ -16,6 +16,7 @@
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/SceneList.h"
+#include "game/users/UserData.h"
 #include "tests/game/users/menu/MenuFixture.h"
 
 namespace Pim::Audio {
@@ -111,6 +112,9 @@ TEST_F(SoundScenes, EveryTapOfTheMenuIsHeard) {
 // the level takes over: in every frame of the ride one hum voice sounds, its short recording
 // starting again each time it ends, and none is left once the level is there.
 TEST_F(SoundScenes, TheElevatorHumsWhileItMoves) {
+    // A child past the guided flows: the board opens at once and no guide speaks.
+    Users::UserData::CreateCurrentUser().CurrentOnboardingStage =
+        Users::User::OnboardingStage::Finished;
     for (const int number : {1, 2}) {
         SCOPED_TRACE(number);
         LoadMenu();

@@ -1,7 +1,9 @@
 #pragma once
 // The types the menu room's workshop names (the robot, the paint wheel, the bench, the 3D
-// colliders and the pointer that reaches them), for tests that load the game's menu scene.
+// colliders and the pointer that reaches them), and the reward room's hint sparkles, for tests
+// that load the game's menu scene.
 
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics3d/Physics3DTypes.h"
 #include "engine/physics3d/pointer/PointerTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -15,6 +17,7 @@ namespace Pim::Testing {
 inline void RegisterWorkshopContentTypes(engine::TypeRegistry& types) {
     engine::physics3d::RegisterPhysics3DTypes(types);
     engine::physics3d::RegisterPhysics3DPointerTypes(types);
+    engine::particles::RegisterParticleTypes(types);
     Robots::RegisterRobotTypes(types);
     RegisterWorkshopTypes(types);
     RegisterPaintTypes(types);
