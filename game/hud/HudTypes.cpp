@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/hud/ArrowUIManager.h"
 #include "game/hud/BuddyUIManager.h"
+#include "game/hud/LevelMap.h"
 #include "game/hud/ProgressPanel.h"
 #include "game/hud/StaticUIManager.h"
 
@@ -14,7 +15,10 @@ void RegisterHudTypes(engine::TypeRegistry& types) {
                                                         {"RightToLeft", Type::RightToLeft},
                                                         {"BottomToTop", Type::BottomToTop},
                                                         {"TopToBottom", Type::TopToBottom}});
-    types.Register<ProgressPanel, StaticUIManager, ArrowUIManager, BuddyUIManager>();
+    using MapState = LevelMap::State;
+    types.RegisterEnum<MapState>("Pim.LevelMap.State",
+                                 {{"Min", MapState::Min}, {"Max", MapState::Max}});
+    types.Register<ProgressPanel, StaticUIManager, ArrowUIManager, BuddyUIManager, LevelMap>();
 }
 
 }  // namespace Pim::Hud

@@ -6,7 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/IncludeInactive.h"
+#include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/levels/DisplayableObject.h"
@@ -69,7 +72,9 @@ void LevelSelectButton::OnEnable() {
 }
 
 void LevelSelectButton::ShowCompletion() {
-    if (LevelNr == LevelManager::MaxLevel) {
+    // Without a chosen profile there is nothing to show, and asking for the current one would
+    // make a profile behind the profile menu's back.
+    if (LevelNr == LevelManager::MaxLevel || Users::UserData::CurrentUserId().empty()) {
         return;
     }
     const int owned = TreasureList::GetUnlockCount(LevelNr);
@@ -252,6 +257,14 @@ engine::Routine LevelSelectDisplay::Leave(const int level) {
     if (engine::Component* interrupt = CharacterExitInterrupt.Get()) {
         interrupt->GetGameObject().SetActive(true);
         interrupt->SetEnabled(true);
+        // An AI interrupt starts when asked to by its event-callable Activate; the board knows
+        // it only by that name, so it needs nothing of the characters' code.
+        const engine::TypeInfo* type = engine::TypeRegistry::Instance().TypeOf(*interrupt);
+        const engine::MethodInfo* activate =
+            type != nullptr ? type->FindMethod("Activate") : nullptr;
+        if (activate != nullptr && !activate->HasParameter()) {
+            static_cast<void>(activate->Invoke(*interrupt, {}));
+        }
     }
     DisplayableObject* own = GetComponent<DisplayableObject>();
     std::vector<engine::Ref<DisplayableObject>> others;

@@ -18,8 +18,9 @@
 //
 // Pressing a Finished or Playable button raises EnterLevel and starts the leaving routine for its
 // level; any other raises FailToEnterLevel and loads nothing. The leaving routine:
-//   1. switches NavMeshObstacle off, switches CharacterExitInterrupt on (the guide walks out) and
-//      disables every other DisplayableObject of the scene;
+//   1. switches NavMeshObstacle off, switches CharacterExitInterrupt on and, when its type has an
+//      event-callable Activate without a parameter (an AI interrupt), calls it: the guide walks
+//      out; then disables every other DisplayableObject of the scene;
 //   2. for a level, animates the board out and waits until it is back (no wait when the board
 //      is not open);
 //   3. disables the board's DisplayableObject;
@@ -74,7 +75,8 @@ public:
     // Shows the state's material of the board on the button's mesh renderer.
     void SetState(State state);
     // Lights one indicator per treasure of the level the current profile owns (none for level 25,
-    // whose treasures are the calendar's end). Runs a frame after the button starts or is enabled.
+    // whose treasures are the calendar's end; none while no profile is chosen). Runs a frame after
+    // the button starts or is enabled.
     void ShowCompletion();
 
     void OnPointerClick(const engine::ui::PointerEventData& event) override;

@@ -13,12 +13,15 @@
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/hud/ArrowUIManager.h"
 #include "game/hud/BuddyUIManager.h"
 #include "game/hud/HudTypes.h"
+#include "game/hud/LevelMap.h"
 #include "game/hud/ProgressPanel.h"
 #include "game/hud/StaticUIManager.h"
 #include "game/input/PlayerInput.h"
@@ -359,6 +362,46 @@ TEST_F(BuddyPanelTest, WithoutABuddyTheRewardPanelShowsAtOnceAndKeepsTheControls
     EXPECT_EQ(Scale(), 0.0F);
     EXPECT_EQ(rewardsClosed, 1);
     EXPECT_TRUE(stick->InputEnabled);
+}
+
+// The map in its corner: small, the picture slides under the marker in the middle; large, the
+// whole picture with the marker where the robot is on it.
+TEST_F(BuddyPanelTest, TheMapFollowsTheRobotSmallAndShowsItWhereItIsLarge) {
+    Build(true);
+    engine::GameObject& eye = engine::GameObject::Create("MapCamera");
+    eye.GetTransform().SetPosition({0.0F, 0.0F, -10.0F});
+    auto& camera = eye.AddComponent<engine::render::Camera>();
+    engine::GameObject& root = engine::GameObject::Create("Map");
+    auto& container = root.AddComponent<engine::ui::RectTransform>();
+    engine::GameObject& picture = Child(root, "Picture");
+    picture.AddComponent<engine::ui::RectTransform>();
+    auto& display = picture.AddComponent<engine::ui::Image>();
+    display.UvRect = {0.0F, 0.0F, 0.4F, 0.4F};
+    auto& marker = Child(root, "Marker").AddComponent<engine::ui::RectTransform>();
+    auto& map = root.AddComponent<LevelMap>();
+    map.MapCamera = engine::Ref<engine::render::Camera>(camera);
+    map.MapContainer = engine::Ref<engine::ui::RectTransform>(container);
+    map.Display = engine::Ref<engine::ui::Image>(display);
+    map.PlayerIndicator = engine::Ref<engine::ui::RectTransform>(marker);
+    engine::Transform& robot = PlayerController::CurrentPlayer()->GetTransform();
+    robot.SetPosition({2.0F, 1.0F, 0.0F});
+    const glm::vec2 v(camera.WorldToViewportPoint(robot.Position()));
+    ASSERT_GT(v.x, 0.5F);
+    ASSERT_GT(v.y, 0.5F);
+
+    Step();
+    EXPECT_EQ(container.SizeDelta, glm::vec2(100.0F, 100.0F));
+    EXPECT_NEAR(display.UvRect.x, v.x - 0.2F, 1e-5F);
+    EXPECT_NEAR(display.UvRect.y, v.y - 0.2F, 1e-5F);
+    EXPECT_EQ(display.UvRect.z, 0.4F) << "the window keeps its size";
+    EXPECT_EQ(marker.AnchorMin, glm::vec2(0.5F));
+
+    map.ToggleState();
+    Step();
+    EXPECT_EQ(container.SizeDelta, glm::vec2(300.0F, 300.0F));
+    EXPECT_EQ(display.UvRect, glm::vec4(0.0F, 0.0F, 1.0F, 1.0F));
+    EXPECT_NEAR(marker.AnchorMin.x, v.x, 1e-5F);
+    EXPECT_NEAR(marker.AnchorMax.y, v.y, 1e-5F);
 }
 
 }  // namespace

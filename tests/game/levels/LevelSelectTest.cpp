@@ -13,6 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Clock.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSelect.h"
@@ -29,14 +32,22 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 using State = LevelSelectButton::State;
 
-// A small component that stands in for the guide's exit interrupt: switched on by the board.
-class ExitInterrupt final : public engine::Component {};
+// Stands in for the guide's exit interrupt: the board switches it on and asks it to start.
+class ExitInterrupt final : public engine::Component {
+public:
+    int Activations = 0;
+    void Activate() { ++Activations; }
+    PIM_REFLECTABLE(ExitInterrupt);
+};
+
+PIM_REFLECT(ExitInterrupt, "Test.ExitInterrupt", .Method("Activate", &ExitInterrupt::Activate));
 
 // "menu" holds the board (with its machine, off the shelf) and a second machine; "loading" is a
 // bare loading screen; levels 1 to 7 and 25 have scenes, 8 to 24 do not.
 class LevelSelectBoard : public LevelsFixture {
 protected:
     LevelSelectBoard() {
+        engine::TypeRegistry::Instance().Register<ExitInterrupt>();
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         DateHandler::SetClock(&clock);
         std::vector<std::string> scenes = {"menu", "loading"};
@@ -211,7 +222,8 @@ TEST_F(LevelSelectBoard, EnteringALevelWaitsForTheGuideThenLoadsIt) {
     Press(3);
     Press(2);  // a second press while leaving is not a second trip
     EXPECT_EQ(entered, 2);
-    EXPECT_TRUE(interrupt->GetGameObject().ActiveSelf()) << "the guide walks out";
+    EXPECT_TRUE(interrupt->GetGameObject().ActiveSelf());
+    EXPECT_EQ(interrupt->Activations, 1) << "the guide is sent out once";
     EXPECT_FALSE(workshop->Enabled());
     Step();
     EXPECT_FALSE(board->GetComponent<DisplayableObject>()->Enabled());
