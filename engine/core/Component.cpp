@@ -86,6 +86,24 @@ void ContactCalls::TriggerStay2D(Component& to, physics2d::Collider2D& other) {
 void ContactCalls::TriggerExit2D(Component& to, physics2d::Collider2D& other) {
     to.OnTriggerExit2D(other);
 }
+void ContactCalls::CollisionEnter(Component& to, const physics3d::Collision& collision) {
+    to.OnCollisionEnter(collision);
+}
+void ContactCalls::CollisionStay(Component& to, const physics3d::Collision& collision) {
+    to.OnCollisionStay(collision);
+}
+void ContactCalls::CollisionExit(Component& to, const physics3d::Collision& collision) {
+    to.OnCollisionExit(collision);
+}
+void ContactCalls::TriggerEnter(Component& to, physics3d::Collider& other) {
+    to.OnTriggerEnter(other);
+}
+void ContactCalls::TriggerStay(Component& to, physics3d::Collider& other) {
+    to.OnTriggerStay(other);
+}
+void ContactCalls::TriggerExit(Component& to, physics3d::Collider& other) {
+    to.OnTriggerExit(other);
+}
 
 }  // namespace detail
 

@@ -41,6 +41,8 @@ class CallList;
 //  - OnCollisionEnter2D/Stay2D/Exit2D and OnTriggerEnter2D/Stay2D/Exit2D: from a 2D physics
 //    world after its step, while active and enabled (engine/physics2d/PhysicsWorld2D.h says
 //    when each comes); only for the hooks the concrete type overrides (see ContactHooks.h).
+//  - OnCollisionEnter/Stay/Exit and OnTriggerEnter/Stay/Exit: the same from the 3D physics world
+//    (engine/physics3d/PhysicsWorld.h).
 //  - OnApplicationPause(paused) and OnApplicationQuit: when the app reports them, to every
 //    component that is active and enabled, in depth-first pre-order.
 // A component is never moved to another object. Its constructor runs before it is attached, so
@@ -106,6 +108,18 @@ protected:
     virtual void OnTriggerEnter2D(physics2d::Collider2D& other) { static_cast<void>(other); }
     virtual void OnTriggerStay2D(physics2d::Collider2D& other) { static_cast<void>(other); }
     virtual void OnTriggerExit2D(physics2d::Collider2D& other) { static_cast<void>(other); }
+    virtual void OnCollisionEnter(const physics3d::Collision& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnCollisionStay(const physics3d::Collision& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnCollisionExit(const physics3d::Collision& collision) {
+        static_cast<void>(collision);
+    }
+    virtual void OnTriggerEnter(physics3d::Collider& other) { static_cast<void>(other); }
+    virtual void OnTriggerStay(physics3d::Collider& other) { static_cast<void>(other); }
+    virtual void OnTriggerExit(physics3d::Collider& other) { static_cast<void>(other); }
     virtual void OnApplicationPause(bool paused) { static_cast<void>(paused); }
     virtual void OnApplicationQuit() {}
 
@@ -140,9 +154,9 @@ private:
 };
 
 // Makes a component ready to be handed to GameObject::AddComponent(std::unique_ptr<Component>),
-// with its per-frame and contact hooks found from its type. Factories that create components by type name
-// use this; a component made any other way is visited for every per-frame hook (correct, but it
-// costs a little each frame).
+// with its per-frame and contact hooks found from its type. Factories that create components by
+// type name use this; a component made any other way is visited for every per-frame hook (correct,
+// but it costs a little each frame).
 template <class T, class... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "MakeComponent needs a Component type");

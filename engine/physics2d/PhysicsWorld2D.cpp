@@ -12,6 +12,7 @@
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/ContactListeners.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -382,24 +383,9 @@ void AppendPoints(b2Contact& contact, const Collider2D& receiver,
 
 // Whether a component on the collider's object, or on its body's object, would hear `hook` now.
 bool Heard(const Collider2D& collider, ContactHook hook) {
-    const GameObject& object = collider.GetGameObject();
     const Body2D* body = collider.AttachedBody();
-    const GameObject* targets[2] = {&object, body != nullptr && &body->GetGameObject() != &object
-                                                 ? &body->GetGameObject()
-                                                 : nullptr};
-    for (const GameObject* target : targets) {
-        // Most objects (crates, ground) have no listener at all: one look says so.
-        if (target == nullptr || !HasHook(target->ComponentContactHooks(), hook)) {
-            continue;
-        }
-        for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
-            const Component& component = target->GetComponentAt(i);
-            if (HasHook(component.ContactHooks(), hook) && component.IsActiveAndEnabled()) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return engine::detail::HearsContact(collider.GetGameObject(),
+                                        body != nullptr ? &body->GetGameObject() : nullptr, hook);
 }
 
 glm::vec2 BodyVelocity(const Collider2D& collider) {
@@ -570,30 +556,6 @@ void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
     Deliver(exits);
 }
 
-namespace {
-
-// Calls `call` on each active and enabled component of `object` that overrides `hook`, and on
-// those of `bodyObject` when that is another object. Re-reads the lists after every call, and
-// stops on an object that a call destroyed.
-template <class Call>
-void CallComponents(GameObject& object, GameObject* bodyObject, ContactHook hook, Call&& call) {
-    GameObject* targets[2] = {&object, bodyObject != &object ? bodyObject : nullptr};
-    for (GameObject* target : targets) {
-        if (target == nullptr) {
-            continue;
-        }
-        const Ref<GameObject> alive(target);
-        for (std::size_t i = 0; alive && i < target->ComponentCount(); ++i) {
-            Component& component = target->GetComponentAt(i);
-            if (HasHook(component.ContactHooks(), hook) && component.IsActiveAndEnabled()) {
-                call(component);
-            }
-        }
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld2D::Deliver(std::vector<Notice>& list) {
     for (Notice& notice : list) {
         DeliverOne(notice);
@@ -657,7 +619,7 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
             DeliverOne(exit);
         };
         if (notice.Trigger) {
-            CallComponents(
+            engine::detail::CallContactListeners(
                 own->GetGameObject(), bodyObject, ContactHook::Trigger2D,
                 [&](Component& component) {
                     Collider2D* still = side == 0 ? notice.B.Get() : notice.A.Get();
@@ -680,7 +642,7 @@ void PhysicsWorld2D::DeliverOne(Notice& notice) {
             continue;
         }
         std::optional<Collision2D> collision;
-        CallComponents(
+        engine::detail::CallContactListeners(
             own->GetGameObject(), bodyObject, ContactHook::Collision2D, [&](Component& component) {
                 if (ended()) {
                     return;

@@ -12,6 +12,7 @@
 #include "engine/physics3d/ColliderBody.h"
 #include "engine/physics3d/Geometry.h"
 #include "engine/physics3d/PhysicsWorld.h"
+#include "engine/physics3d/Rigidbody.h"
 
 namespace engine::physics3d {
 
@@ -40,6 +41,7 @@ float ReachPast(const glm::vec3& origin, const btVector3& boxMin, const btVector
 
 Collider::Collider() : body(std::make_unique<detail::ColliderBody>()) {
     body->object.setUserPointer(this);
+    body->object.setUserIndex(detail::COLLIDER_OBJECT);
 }
 
 Collider::~Collider() {
@@ -50,6 +52,10 @@ Collider::~Collider() {
 
 PhysicsWorld* Collider::World() const {
     return body->world;
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    return body->attached;
 }
 
 void Collider::OnEnable() {
@@ -228,8 +234,18 @@ void Collider::BuildShape(const glm::vec3& worldScale) const {
         b.kind = Kind::Empty;
         shape = std::make_unique<btEmptyShape>();
     }
-    // The object keeps a pointer to the shape: swap it in before the old one goes.
+    // The object keeps a pointer to the shape: swap it in before the old one goes. A body's
+    // compound holds the old one too, until the world rebuilds it (Reshaped).
     b.object.setCollisionShape(shape.get());
+    if (b.attached != nullptr) {
+        detail::RigidbodyParts& parts = *b.attached->parts;
+        if (b.shape) {
+            parts.retiredShapes.push_back(std::move(b.shape));
+        }
+        if (b.mesh) {
+            parts.retiredMeshes.push_back(std::move(b.mesh));
+        }
+    }
     b.shape = std::move(shape);
     b.mesh = std::move(mesh);
 }

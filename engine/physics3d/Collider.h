@@ -30,6 +30,7 @@
 namespace engine::physics3d {
 
 class PhysicsWorld;
+class Rigidbody;
 namespace detail {
 struct ColliderBody;
 }
@@ -42,7 +43,10 @@ public:
     ~Collider() override;
 
     // A trigger marks an area rather than a solid: queries report it unless told to ignore
-    // triggers (TriggerQuery), and bodies will pass through it.
+    // triggers (TriggerQuery), bodies pass through it, and the objects on both sides hear
+    // OnTriggerEnter, Stay and Exit when a body's collider meets it. The physics step reads it
+    // when the collider joins the world (on enable): to change it later, disable and enable the
+    // collider.
     bool IsTrigger = false;
 
     // The world-space box around the shape as it is now.
@@ -57,6 +61,9 @@ public:
 
     // The world it is in (enabled on an active object while a world exists), or null.
     PhysicsWorld* World() const;
+    // The rigid body whose shape it is part of (the nearest on its object or above it, while
+    // both are in the world), or null for a collider fixed in place.
+    Rigidbody* AttachedRigidbody() const;
 
     // The shape in the object's own space, before its scale.
     struct LocalShape {
@@ -86,6 +93,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody;
 
     // Brings the shape and its pose up to date with the fields and the transforms, if either
     // changed since the last time.

@@ -3,6 +3,7 @@
 // Internal: the Bullet side of one collider, and the conversions between glm and Bullet.
 
 #include <btBulletCollisionCommon.h>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/math/Ray.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/PhysicsTypes.h"
+#include "engine/physics3d/RigidbodyParts.h"
 
 namespace engine {
 class Transform;
@@ -22,6 +24,7 @@ class Transform;
 namespace engine::physics3d {
 
 class PhysicsWorld;
+class Rigidbody;
 
 inline btVector3 ToBullet(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -32,10 +35,31 @@ inline glm::vec3 ToGlm(const btVector3& v) {
 inline btQuaternion ToBullet(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
-// The collider behind a Bullet object (its user pointer), or null.
+// Whether every part is a finite number.
+inline bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+inline bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+inline bool Finite(const btQuaternion& q) {
+    return std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
+}
+
+// The collider behind a Bullet object (its user pointer), or null (a rigid body's object, or a
+// query's own probe).
 inline Collider* ColliderOf(const btCollisionObject* object) {
-    return object != nullptr ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+    return object != nullptr && object->getUserIndex() == detail::COLLIDER_OBJECT
+               ? static_cast<Collider*>(object->getUserPointer())
+               : nullptr;
 }
 
 // The hit of a Bullet ray that ran `reach` world units along `ray`, on `collider`.
@@ -78,6 +102,12 @@ struct ColliderBody {
     std::uint64_t syncedAt = 0;
 
     PhysicsWorld* world = nullptr;
+    // The body whose shape it is part of, or null; whether it joined the world as a trigger,
+    // and the broadphase group and mask it is in.
+    Rigidbody* attached = nullptr;
+    bool trigger = false;
+    int group = GROUP_FIXED;
+    int mask = MASK_FIXED;
     // The collider's transform and its ancestors, nearest first, as they were at the last sync.
     // Any change to that line of parents is a SetParent of one of them, which stamps it, so the
     // walk in MovedSince meets that one before any transform that has since left the line.

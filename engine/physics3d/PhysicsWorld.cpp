@@ -13,6 +13,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/ColliderBody.h"
+#include "engine/physics3d/PhysicsWorldParts.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/SpringJoint.h"
 
 namespace engine::physics3d {
 
@@ -82,18 +85,14 @@ private:
 
 }  // namespace
 
-struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
-
 PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldSettings settings)
-    : engine(engine), bullet(std::make_unique<Bullet>()) {
+    : engine(engine),
+      settings(settings),
+      bullet(std::make_unique<Bullet>()),
+      contacts(std::make_unique<detail::ContactBook>()) {
     bullet->world.setGravity(ToBullet(settings.Gravity));
-    // Colliders update their own boxes when they move; the step need not visit them all.
+    // Colliders update their own boxes when they move; the step need not visit them all (it
+    // still updates the boxes of moving bodies).
     bullet->world.setForceUpdateAllAabbs(false);
     current = this;
     engine.AddSystem(*this);
@@ -102,18 +101,58 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldSettings settings)
             Add(*collider);
         }
     }
+    for (Rigidbody* body : FindObjectsOfType<Rigidbody>(IncludeInactive::No)) {
+        if (body->IsActiveAndEnabled()) {
+            AddBody(*body);
+        }
+    }
+    for (SpringJoint* joint : FindObjectsOfType<SpringJoint>(IncludeInactive::No)) {
+        if (joint->IsActiveAndEnabled()) {
+            AddJoint(*joint);
+        }
+    }
 }
 
 PhysicsWorld::~PhysicsWorld() {
     engine.RemoveSystem(*this);
+    // Everything lets go quietly: no exits are sent from a world on its way out.
+    for (SpringJoint* joint : joints) {
+        joint->world = nullptr;
+    }
+    joints.clear();
+    for (Rigidbody* body : bodies) {
+        detail::RigidbodyParts& parts = *body->parts;
+        bullet->world.removeRigidBody(&parts.body);
+        for (Collider* collider : parts.solids) {
+            collider->body->attached = nullptr;
+        }
+        for (Collider* collider : parts.triggers) {
+            collider->body->attached = nullptr;
+        }
+        while (parts.compound.getNumChildShapes() > 0) {
+            parts.compound.removeChildShapeByIndex(parts.compound.getNumChildShapes() - 1);
+        }
+        parts.solids.clear();
+        parts.triggers.clear();
+        parts.childPoses.clear();
+        parts.retiredShapes.clear();
+        parts.retiredMeshes.clear();
+        parts.world = nullptr;
+    }
+    bodies.clear();
     for (Collider* collider : colliders) {
         bullet->world.removeCollisionObject(&collider->body->object);
         collider->body->world = nullptr;
+        collider->body->attached = nullptr;
     }
     colliders.clear();
     if (current == this) {
         current = nullptr;
     }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
+    return bullet->world;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -132,12 +171,34 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.Sync();
     body.world = this;
     body.serial = nextSerial++;
+    body.trigger = collider.IsTrigger;
+    body.attached = nullptr;
+    // A trigger's contacts are found but never resolved.
+    int flags = body.object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (body.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    body.object.setCollisionFlags(flags);
+    body.group = body.trigger ? detail::GROUP_TRIGGER : detail::GROUP_FIXED;
+    body.mask = body.trigger ? detail::MASK_TRIGGER : detail::MASK_FIXED;
     colliders.push_back(&collider);
-    bullet->world.addCollisionObject(&body.object);
+    bullet->world.addCollisionObject(&body.object, body.group, body.mask);
+    if (Rigidbody* owner = NearestBody(collider)) {
+        Attach(collider, *owner);
+    }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     detail::ColliderBody& body = *collider.body;
+    if (body.world != this) {
+        return;
+    }
+    if (body.attached != nullptr) {
+        Detach(collider);
+    } else {
+        EndPairsOf(collider);
+    }
+    // An exit's listener may have taken it out already.
     if (body.world != this) {
         return;
     }
@@ -146,16 +207,35 @@ void PhysicsWorld::Remove(Collider& collider) {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), &collider), colliders.end());
 }
 
+void PhysicsWorld::Regroup(Collider& collider) {
+    detail::ColliderBody& body = *collider.body;
+    if (body.attached != nullptr) {
+        body.group = body.trigger ? detail::GROUP_BODY_TRIGGER : detail::GROUP_PASSENGER;
+        body.mask = body.trigger ? detail::MASK_BODY_TRIGGER : detail::MASK_PASSENGER;
+    } else {
+        body.group = body.trigger ? detail::GROUP_TRIGGER : detail::GROUP_FIXED;
+        body.mask = body.trigger ? detail::MASK_TRIGGER : detail::MASK_FIXED;
+    }
+    bullet->world.removeCollisionObject(&body.object);
+    bullet->world.addCollisionObject(&body.object, body.group, body.mask);
+}
+
 void PhysicsWorld::Reshaped(Collider& collider) {
     // A new shape may be of another kind, which the broadphase proxy caches: join afresh, keeping
     // the place in the order.
-    btCollisionObject& object = collider.body->object;
-    bullet->world.removeCollisionObject(&object);
-    bullet->world.addCollisionObject(&object);
+    detail::ColliderBody& body = *collider.body;
+    bullet->world.removeCollisionObject(&body.object);
+    bullet->world.addCollisionObject(&body.object, body.group, body.mask);
+    if (body.attached != nullptr) {
+        RebuildCompound(*body.attached);
+    }
 }
 
 void PhysicsWorld::UpdateBox(Collider& collider) {
     bullet->world.updateSingleAabb(&collider.body->object);
+    if (collider.body->attached != nullptr && !collider.body->trigger) {
+        UpdateChildPose(collider);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -173,11 +253,6 @@ void PhysicsWorld::SyncTransforms() {
     }
     synced = true;
     syncedAt = count;
-}
-
-void PhysicsWorld::PhysicsStep(const double stepSeconds) {
-    SyncTransforms();
-    bullet->world.stepSimulation(static_cast<btScalar>(stepSeconds), 0);
 }
 
 float PhysicsWorld::ReachFrom(const glm::vec3& origin) const {

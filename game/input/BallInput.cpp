@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/framework/NumericExtensions.h"
 #include "game/input/PlayerInput.h"
@@ -29,13 +30,21 @@ void BallInput::FixedUpdate() {
     if (!hit) {
         return;
     }
-    const glm::vec3 away = ball->GetTransform().Position() - hit->Point;
-    const float length = glm::length(away);
-    // A hit exactly at the body's centre has no direction to push along.
-    if (length <= 0.0F || !Push) {
+    engine::physics3d::Rigidbody* body = ball->AttachedRigidbody();
+    if (body == nullptr) {
+        if (!warnedNoBody) {
+            warnedNoBody = true;
+            Warning("The ball has no rigid body to push");
+        }
         return;
     }
-    Push(HitMagnitude * (away / length));
+    const glm::vec3 away = body->Position() - hit->Point;
+    const float length = glm::length(away);
+    // A hit exactly at the body's centre has no direction to push along.
+    if (length <= 0.0F) {
+        return;
+    }
+    body->AddForce(HitMagnitude * (away / length), engine::physics3d::ForceMode::Force);
 }
 
 PIM_REFLECT(BallInput, "Pim.BallInput",

@@ -5,14 +5,11 @@
 //   1. p = GetInputPixel(); no pointer: the press is over, stop;
 //   2. a press that already pushed: stop;
 //   3. a new press: cast a ray from the main camera through p against Ball only (up to 1000
-//      units); on a hit, push the ball along (ball position - hit point), normalised, with a
-//      force of HitMagnitude for this step.
+//      units); on a hit, push the ball's rigid body along (body position - hit point),
+//      normalised, with a continuous force of HitMagnitude newtons for this step.
 //
-// The ball's position is its collider's object's. The engine's 3D world has colliders but no
-// rigid bodies yet, so the push goes to Push, which the scene's code sets; without it a hit
-// pushes nothing. Without Ball or a main camera no press hits.
-
-#include <functional>
+// The body is the one Ball is part of (Collider::AttachedRigidbody). Without Ball or a main
+// camera no press hits; a hit on a ball without a body pushes nothing and says so once.
 
 #include <glm/vec3.hpp>
 
@@ -25,13 +22,10 @@ namespace Pim {
 
 class BallInput : public Utils::CustomComponent {
 public:
-    // The ball's collider (scene data).
+    // The ball's collider (scene data), on a rigid body.
     engine::Ref<engine::physics3d::Collider> Ball;
     // Newtons (continuous force for one physics step).
     float HitMagnitude = 1.0F;
-
-    // Adds a continuous force (world space) to the ball's body for this step.
-    std::function<void(const glm::vec3& force)> Push;
 
     bool IsPointerDown() const { return pointerDown; }
 
@@ -42,6 +36,7 @@ protected:
 
 private:
     bool pointerDown = false;
+    bool warnedNoBody = false;
 };
 
 }  // namespace Pim

@@ -15,15 +15,9 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "game/mechanics/ContactEvents.h"
+#include "game/mechanics/Flat.h"
 
 namespace Pim {
-namespace {
-
-glm::vec2 Flat(const glm::vec3& v) {
-    return {v.x, v.y};
-}
-
-}  // namespace
 
 void Laser::Awake() {
     if (!Renderer) {

@@ -6,10 +6,12 @@
 #include "game/mechanics/Button.h"
 #include "game/mechanics/Catapult.h"
 #include "game/mechanics/CollisionCounter2D.h"
+#include "game/mechanics/CollisionEvent.h"
 #include "game/mechanics/ContactEvents.h"
 #include "game/mechanics/ConveyorBelt.h"
 #include "game/mechanics/Doors.h"
 #include "game/mechanics/Elevator.h"
+#include "game/mechanics/FixBodyConstraints.h"
 #include "game/mechanics/Gears.h"
 #include "game/mechanics/GenericEvent.h"
 #include "game/mechanics/GravityShifter.h"
@@ -21,6 +23,7 @@
 #include "game/mechanics/MoveAlongTrack.h"
 #include "game/mechanics/PointerEvent.h"
 #include "game/mechanics/Portal.h"
+#include "game/mechanics/PullableLever.h"
 #include "game/mechanics/Scale.h"
 #include "game/mechanics/Spawner.h"
 #include "game/mechanics/TimedEvent.h"
@@ -46,6 +49,12 @@ void RegisterMechanicsTypes(engine::TypeRegistry& types) {
                    GravityModifier, GravityShifter, Stunner, Spawner>();
     types.Register<Laser, Scale, Breakable, GridTile, GridMap, StartingLocation, SetCenterOfMass,
                    GroundCollider, PlayField>();
+    types.RegisterEnum<PullableLever::State>(
+        "Pim.PullableLever.State", {{"Idle", PullableLever::State::Idle},
+                                    {"Pulling", PullableLever::State::Pulling},
+                                    {"Pulled", PullableLever::State::Pulled},
+                                    {"AnimatingBack", PullableLever::State::AnimatingBack}});
+    types.Register<Events::CollisionEvent, PullableLever, FixBodyConstraints>();
 }
 
 }  // namespace Pim

@@ -14,6 +14,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/mechanics/CharacterSeams.h"
 #include "game/mechanics/ContactEvents.h"
+#include "game/mechanics/Flat.h"
 
 namespace Pim {
 namespace {
@@ -41,10 +42,6 @@ bool IsWheelOfAnObjectAbove(const engine::physics2d::Body2D& body) {
         }
     }
     return false;
-}
-
-glm::vec2 Flat(const glm::vec3& v) {
-    return {v.x, v.y};
 }
 
 }  // namespace

@@ -46,6 +46,17 @@ public:
     void Step(int frames = 1);
     // Runs as many frames as it takes for `seconds` of unscaled time to pass (at least one).
     void StepSeconds(double seconds);
+    // Steps frames until `done` holds, at most `limit` of them; false when it never did.
+    template <class Done>
+    bool StepUntil(Done done, int limit = 500) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            Step();
+        }
+        return done();
+    }
 
     // Entries of a level logged so far.
     std::size_t ErrorCount() const { return log->Count(LogLevel::Error); }

@@ -89,18 +89,6 @@ public:
     // The frame the engine is in (what ContactRecorder writes down).
     int Frame() { return static_cast<int>(GetEngine().Time().FrameCount()); }
 
-    // Steps frames until `done` holds, at most `limit` of them; false when it never did.
-    template <class Done>
-    bool StepUntil(Done done, int limit = 500) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return done();
-    }
-
     PhysicsWorld2D& World() { return *world; }
 
     std::unique_ptr<PhysicsWorld2D> world;

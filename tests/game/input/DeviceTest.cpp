@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineFixture.h"
 #include "engine/physics3d/Physics3DTypes.h"
+#include "engine/physics3d/PhysicsWorld.h"
+#include "engine/physics3d/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "game/input/BallInput.h"
@@ -155,25 +157,27 @@ TEST_F(Devices, SimpleControlsWalksAlongTheSmoothedVectorAndFacesIt) {
 }
 
 TEST_F(Devices, BallIsPushedOncePerPressAwayFromTheHitPoint) {
-    // A ball of radius 5 at the origin covers screen x 280..1000 on the 1280 x 720 screen.
+    // A weightless 2 kg ball of radius 5 at the origin covers screen x 280..1000 on the
+    // 1280 x 720 screen. One push of 4 N for one 0.02 s step adds 0.04 m/s.
+    engine::physics3d::PhysicsWorld world(GetEngine());
     const auto roots = Load(R"(
         {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
          "components": [{"type": "engine.render.Camera", "OrthographicSize": 5}]},
         {"name": "Ball", "components": [
+            {"type": "engine.physics3d.Rigidbody", "Mass": 2, "UseGravity": false,
+             "AllowSleep": false},
             {"type": "engine.physics3d.SphereCollider", "Radius": 5}]},
         {"name": "Player", "components": [
             {"type": "Pim.BallInput", "Ball": {"ref": "Ball"}, "HitMagnitude": 4}]})");
     ASSERT_EQ(roots.size(), 3U);
     auto& ball = *roots[2]->GetComponent<BallInput>();
-    std::vector<glm::vec3> pushes;
-    ball.Push = [&](const glm::vec3& force) { pushes.push_back(force); };
+    const auto& body = *roots[1]->GetComponent<engine::physics3d::Rigidbody>();
     Step();
 
     input->QueueTouchDown(0, {640, 360});  // the middle: straight into the screen
     StepSeconds(0.5);                      // held for many physics steps
-    ASSERT_EQ(pushes.size(), 1U);
-    EXPECT_NEAR(pushes[0].x, 0.0F, 1e-3F);
-    EXPECT_NEAR(pushes[0].z, 4.0F, 1e-3F);
+    EXPECT_NEAR(body.Velocity().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(body.Velocity().z, 0.04F, 1e-5F);
     input->QueueTouchUp(0, {640, 360});
     StepSeconds(0.1);
     EXPECT_FALSE(ball.IsPointerDown());
@@ -182,17 +186,35 @@ TEST_F(Devices, BallIsPushedOncePerPressAwayFromTheHitPoint) {
     Step(2);
     input->QueueTouchMove(0, {640, 360});
     StepSeconds(0.2);
-    EXPECT_EQ(pushes.size(), 1U);
+    EXPECT_NEAR(body.Velocity().z, 0.04F, 1e-5F);
     input->QueueTouchUp(0, {640, 360});
     StepSeconds(0.1);
 
     // A new press pushes again, away from where it struck: 2.5 units left of the middle.
     input->QueueTouchDown(0, {460, 360});
     StepSeconds(0.1);
-    ASSERT_EQ(pushes.size(), 2U);
-    EXPECT_NEAR(pushes[1].x, 2.0F, 1e-3F);
-    EXPECT_NEAR(pushes[1].y, 0.0F, 1e-3F);
-    EXPECT_NEAR(pushes[1].z, 4.0F * std::sqrt(0.75F), 1e-3F);
+    EXPECT_NEAR(body.Velocity().x, 0.04F * 0.5F, 1e-5F);
+    EXPECT_NEAR(body.Velocity().y, 0.0F, 1e-5F);
+    EXPECT_NEAR(body.Velocity().z, 0.04F + 0.04F * std::sqrt(0.75F), 1e-5F);
+    EXPECT_EQ(WarningCount(), 0U);
+}
+
+TEST_F(Devices, ABallWithoutABodyIsStruckButNotPushedAndSaysSoOnce) {
+    engine::physics3d::PhysicsWorld world(GetEngine());
+    Load(R"(
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "engine.render.Camera", "OrthographicSize": 5}]},
+        {"name": "Ball", "components": [{"type": "engine.physics3d.SphereCollider", "Radius": 5}]},
+        {"name": "Player", "components": [
+            {"type": "Pim.BallInput", "Ball": {"ref": "Ball"}, "HitMagnitude": 4}]})");
+    for (int press = 0; press < 2; ++press) {
+        input->QueueTouchDown(0, {640, 360});
+        StepSeconds(0.1);
+        input->QueueTouchUp(0, {640, 360});
+        StepSeconds(0.1);
+    }
+    EXPECT_EQ(WarningCount(), 1U);
+    EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Warning, "no rigid body"));
 }
 
 TEST(InputTypes, EveryDeviceIsRegisteredUnderItsFullName) {

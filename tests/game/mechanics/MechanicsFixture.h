@@ -103,17 +103,6 @@ public:
         return content_test::ComponentAt<T>(GetEngine().Scenes().ActiveScene(), path);
     }
 
-    // Steps frames until `done` holds, at most `limit` of them; false when it never did.
-    template <class Done>
-    bool StepUntil(Done done, const int limit = 500) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return done();
-    }
     // Steps until the story holds `line`.
     bool StepUntilHeard(const std::string& line, const int limit = 500) {
         return StepUntil(
