@@ -159,8 +159,8 @@ public:
 // and drops the body instead; the part that has gone never counts as a box. Both stay unopened in
 // the profile, untouched, and the room ends with nothing to drop.
 TEST_F(RewardRoom, TheRitualOpensTheBoxesOldestFirstAndSkipsPartsThatNoLongerLoad) {
-    ReturningChild().UnopenedRobotParts = {
-        "mekko_robot2_head", "mekko_robot_gone", "RobotBox", "mekko_robot2_body"};
+    ReturningChild().UnopenedRobotParts = {"mekko_robot2_head", "mekko_robot_gone", "RobotBox",
+                                           "mekko_robot2_body"};
     OpenMenu();
     std::vector<std::string> opened;
     const engine::Connection listening =
