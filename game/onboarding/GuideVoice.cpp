@@ -35,6 +35,10 @@ void GuideVoice::Speak(std::string_view group, double fallbackSeconds, engine::A
 void GuideVoice::Forget() {
     if (token != 0) {
         voice.UnsubscribeFinished(std::exchange(token, 0));
+        // Nobody hears of this line's end any more: the guide stops showing it speaks.
+        if (engine::Animator* live = animator.Get(); live != nullptr && !parameter.empty()) {
+            live->SetBool(parameter, false);
+        }
     }
     ended = {};
 }

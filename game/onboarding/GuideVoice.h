@@ -34,7 +34,8 @@ public:
     // and `ended` runs once the line is over. An empty group speaks nothing and ends at once.
     void Speak(std::string_view group, double fallbackSeconds, engine::Animator* animator,
                std::string_view parameter, std::function<void()> ended = {});
-    // The callback of the line being spoken no longer runs.
+    // The callback of the line being spoken no longer runs, and the speaking bool goes false (the
+    // line itself sounds on).
     void Forget();
 
 private:

@@ -40,6 +40,13 @@ void OnboardingBoxOpening::OnEnable() {
     currentState = State::None;
 }
 
+void OnboardingBoxOpening::OnDisable() {
+    // As the first-time flow: switched off, it waits for nothing.
+    voice.Forget();
+    roomOpens.Disconnect();
+    waitingForItem = false;
+}
+
 void OnboardingBoxOpening::StartHighlightBoxOpening() {
     // The room sets itself closable as it starts: shut that a frame later.
     CallAfterFrames(1, [this] { OnSetCanAnimateOut.Invoke(false); });

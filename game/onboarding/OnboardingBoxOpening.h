@@ -15,7 +15,8 @@
 //
 // The box room is reached through scene events: OnSetCanAnimateOut is wired to its
 // SetCanAnimateOut, and its OnCollectItem to ItemCollected, which acts only in OpenBox and once.
-// Leaving the scene before the part is taken leaves the stage at BoxOpening.
+// Leaving the scene before the part is taken leaves the stage at BoxOpening. Disabled, the flow
+// drops its waits; enabled again it is at None.
 
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

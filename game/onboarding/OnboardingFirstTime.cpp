@@ -59,6 +59,14 @@ void OnboardingFirstTime::OnEnable() {
     currentState = State::None;
 }
 
+void OnboardingFirstTime::OnDisable() {
+    // A flow switched off waits for nothing: switched on again it starts from None, and a line or
+    // a machine of the flow before must not move it.
+    voice.Forget();
+    displayWait.Disconnect();
+    closingStarts.Disconnect();
+}
+
 void OnboardingFirstTime::StartShowTumbo() {
     setMaterial = 1;
     if (OnboardingHighlights* lights = Highlighter()) {

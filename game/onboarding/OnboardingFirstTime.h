@@ -35,7 +35,8 @@
 // sound and display handlers of that frame).
 //
 // Enabling the component sets the state to None and runs nothing; StartOnboarding (or
-// OnboardingManager) starts it. Leaving the scene before LevelEnabled leaves the stage at
+// OnboardingManager) starts it. Disabling it drops every wait, so nothing of an earlier run moves
+// it later. Leaving the scene before LevelEnabled leaves the stage at
 // FirstTime, so the flow starts over at the next visit.
 
 #include <string>
@@ -112,6 +113,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

@@ -130,6 +130,27 @@ TEST_F(FirstTimeFlowTest, EachWaitIsAnsweredOnce) {
     }
 }
 
+TEST_F(FirstTimeFlowTest, SwitchedOffMidwayTheFlowForgetsWhatItWaitedFor) {
+    Profile(Stage::FirstTime);
+    Load();
+    // Off while the guide speaks, on again: the line ends, and nothing moves.
+    Step(2);
+    FirstTime().SetEnabled(false);
+    FirstTime().SetEnabled(true);
+    Step(12);
+    EXPECT_EQ(FirstTime().CurrentState(), FlowState::None);
+    // Started again, off while it waits for the build station: opening it moves nothing.
+    FirstTime().StartOnboarding();
+    Step(9);
+    ASSERT_EQ(FirstTime().CurrentState(), FlowState::HighlightBuild);
+    FirstTime().SetEnabled(false);
+    FirstTime().SetEnabled(true);
+    Machine("Build").Toggle();
+    Step(6);
+    EXPECT_EQ(Machine("Build").CurrentState(), DisplayableObject::State::In);
+    EXPECT_EQ(FirstTime().CurrentState(), FlowState::None);
+}
+
 TEST_F(FirstTimeFlowTest, ALineThatCannotSoundLetsTheFlowGoOnAfterItsLength) {
     struct Row {
         const char* name;
