@@ -29,6 +29,9 @@ namespace Pim {
 
 namespace {
 
+// How far a finger's ray from the main camera reaches, world units.
+constexpr float TOUCH_RAY_LENGTH = 1000.0F;
+
 std::string_view StateName(BoxOpening::State state) {
     using State = BoxOpening::State;
     switch (state) {

@@ -8,9 +8,6 @@
 
 namespace Pim {
 
-// How far a finger's ray from the main camera reaches in the reward room, world units.
-inline constexpr float TOUCH_RAY_LENGTH = 1000.0F;
-
 class IBoxLever {
 public:
     virtual ~IBoxLever() = default;

@@ -2,12 +2,12 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/levels/BoxOpening.h"
-#include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSelect.h"
 #include "game/levels/LoadSceneAfterDuration.h"
 #include "game/levels/LoadingScreen.h"
+#include "game/levels/PullableBoxLever.h"
 #include "game/levels/RewardAnimation.h"
 #include "game/levels/SceneChangeRequester.h"
 #include "game/levels/SceneList.h"
@@ -34,7 +34,7 @@ void RegisterLevelsTypes(engine::TypeRegistry& types) {
                                      {"Available", ButtonState::Available},
                                      {"Unavailable", ButtonState::Unavailable}});
     types.Register<LevelSelectButton, LevelSelectButtonConnector, LevelSelectDisplay>();
-    types.Register<LootCrate, BoxOpening, CrateLever, RewardAnimation, RewardCanvas>();
+    types.Register<LootCrate, BoxOpening, PullableBoxLever, RewardAnimation, RewardCanvas>();
 }
 
 }  // namespace Pim::Levels

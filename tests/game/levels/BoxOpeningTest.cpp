@@ -21,10 +21,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/input/PlayerInput.h"
 #include "game/levels/BoxOpening.h"
-#include "game/levels/CrateLever.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/RewardAnimation.h"
 #include "game/levels/Treasures.h"
+#include "game/mechanics/PullableLever.h"
 #include "game/robot/RobotPart.h"
 #include "game/users/UserData.h"
 #include "game/workshop/assembly/RobotPartsMenu.h"
@@ -316,7 +316,7 @@ TEST_F(RewardRoom, WithNoBoxesTheLeverStopsHalfwayAndSpringsBack) {
     ASSERT_EQ(Room().CurrentState(), RoomState::NothingToDrop);
     EXPECT_EQ(Indicator(), "0");
     EXPECT_TRUE(Object("BoxOpening/Room3D/Cabinet/LampOff").ActiveSelf());
-    auto& lever = *Object("BoxOpening/Room3D/Lever").GetComponent<CrateLever>();
+    auto& lever = *Object("BoxOpening/Room3D/Lever").GetComponent<PullableLever>();
     int refused = 0;
     const engine::Connection listening = lever.OnLeverCantBePulled.Subscribe([&] { ++refused; });
     float lowest = lever.CurrentAngle();
@@ -334,7 +334,7 @@ TEST_F(RewardRoom, WithNoBoxesTheLeverStopsHalfwayAndSpringsBack) {
     EXPECT_GE(refused, 20);
     Input().QueueTouchUp(0, finger);
     StepSeconds(1.5);
-    EXPECT_EQ(lever.CurrentState(), CrateLever::State::Idle);
+    EXPECT_EQ(lever.CurrentState(), PullableLever::State::Idle);
     EXPECT_FLOAT_EQ(lever.CurrentAngle(), lever.UpAngle);
     EXPECT_EQ(Room().CurrentState(), RoomState::NothingToDrop);
     EXPECT_TRUE(engine::FindObjectsOfType<LootCrate>().empty());
