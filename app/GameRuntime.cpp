@@ -157,6 +157,7 @@ struct GameRuntime::Parts {
     engine::input::KeyTiltFeed tilt;
     std::unique_ptr<engine::audio::AudioService> audio;
     std::unique_ptr<engine::text::Strings> strings;
+    engine::Connection languageChanged;
     engine::ServiceInstallList installs;
     CountingLogSink* log = nullptr;
     // A headless run's wall clock: the frames played so far, so that what reads real time
@@ -212,6 +213,12 @@ void GameRuntime::Parts::Compose(const AppOptions& options, const std::filesyste
     audio = std::make_unique<engine::audio::AudioService>(MakeBackend(mode, root),
                                                           SoundsOf(content->Catalogue()));
     audio->AttachTo(*engine);
+    // Spoken lines follow the language on screen, and Swedish when a line lacks it.
+    const auto speakLanguage = [this] {
+        audio->SetLanguages({strings->Language(), std::string(engine::text::DEFAULT_LANGUAGE)});
+    };
+    speakLanguage();
+    languageChanged = strings->LanguageChanged().Subscribe(speakLanguage);
     InstallServices();
     physics3d = std::make_unique<engine::physics3d::PhysicsWorld>(*engine);
     nav = std::make_unique<engine::nav::NavWorld>(*engine, NavSettings());

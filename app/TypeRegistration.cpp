@@ -21,6 +21,7 @@
 #include "game/input/InputTypes.h"
 #include "game/levels/LevelsTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
+#include "game/onboarding/OnboardingTypes.h"
 #include "game/paint/PaintTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
@@ -55,6 +56,7 @@ void RegisterAllTypes() {
     Pim::RegisterCameraTypes(types);
     Pim::RegisterMechanicsTypes(types);
     Pim::RegisterPlayerTypes(types);
+    Pim::RegisterOnboardingTypes(types);
     Pim::Hud::RegisterHudTypes(types);
     Pim::AI::RegisterAITypes(types);
     Pim::AI::RegisterBehaviourTypes(types);

@@ -4,8 +4,9 @@
 //   VoiceHandle: reading and changing one voice, fading it, its Finished event
 //   AudioService:
 //     making and ending the service; the current one
-//     playing: Play, PlayAt, PlayFollowing, and Start, which picks a variation and warns once per
-//       group that cannot play
+//     playing: Play, PlayAt, PlayFollowing, Speak, and Start, which picks a variation (in the
+//       language in use for spoken lines) and warns once per group that cannot play; the silent
+//       stand-ins of spoken lines
 //     levels: BusGain (the mixer's bus level in decibels as a gain), ApplyVolume
 //     ending voices: EndVoice (the Finished event, a playlist moving on), StopGroup, FadeOutGroup,
 //       StopAll, VoicesOf
@@ -39,6 +40,9 @@ struct Voice {
     std::optional<FloatRange> RandomPitch;
     Ref<Transform> Follow;
     bool Following = false;
+    // A stand-in that the back end never heard of: it only counts down to its end.
+    bool Silent = false;
+    double SilentSecondsLeft = 0.0;
     std::unique_ptr<Event<VoiceHandle>> Finished = std::make_unique<Event<VoiceHandle>>();
 };
 
@@ -60,6 +64,12 @@ struct VoiceTable {
 bool VoiceHandle::IsPlaying() const {
     const auto live = table.lock();
     return live && live->Find(id) != nullptr;
+}
+
+bool VoiceHandle::IsHeard() const {
+    const auto live = table.lock();
+    const detail::Voice* voice = live ? live->Find(id) : nullptr;
+    return voice != nullptr && !voice->Silent;
 }
 
 float VoiceHandle::Volume() const {
@@ -86,7 +96,9 @@ void VoiceHandle::SetPitch(float pitch) {
     const auto live = table.lock();
     if (detail::Voice* voice = live ? live->Find(id) : nullptr) {
         voice->Pitch = pitch;
-        live->Owner->backend->SetPitch(id, pitch);
+        if (!voice->Silent) {
+            live->Owner->backend->SetPitch(id, pitch);
+        }
     }
 }
 
@@ -110,7 +122,7 @@ std::optional<FloatRange> VoiceHandle::RandomPitchRange() const {
 
 void VoiceHandle::SetPan(float pan) {
     const auto live = table.lock();
-    if (live && live->Find(id) != nullptr) {
+    if (const detail::Voice* voice = live ? live->Find(id) : nullptr; voice && !voice->Silent) {
         live->Owner->backend->SetPan(id, std::clamp(pan, -1.0F, 1.0F));
     }
 }
@@ -123,7 +135,15 @@ void VoiceHandle::Stop() {
 
 void VoiceHandle::FadeOut(float seconds) {
     const auto live = table.lock();
-    if (live && live->Find(id) != nullptr) {
+    detail::Voice* voice = live ? live->Find(id) : nullptr;
+    if (voice == nullptr) {
+        return;
+    }
+    if (voice->Silent) {
+        // Nothing to fade: the stand-in ends when a fade would have.
+        voice->SilentSecondsLeft =
+            std::min(voice->SilentSecondsLeft, static_cast<double>(std::max(seconds, 0.0F)));
+    } else {
         live->Owner->backend->FadeOut(id, std::max(seconds, 0.0F));
     }
 }
@@ -167,7 +187,9 @@ AudioService::AudioService(std::unique_ptr<IAudioBackend> backend, SoundLibrary 
 AudioService::~AudioService() {
     Detach();
     for (const auto& [id, voice] : voices->Voices) {
-        backend->Stop(id);
+        if (!voice.Silent) {
+            backend->Stop(id);
+        }
     }
     voices->Voices.clear();
 }
@@ -192,8 +214,46 @@ PlayResult AudioService::PlayFollowing(std::string_view group, const Transform& 
     return Start(group, volume, delaySeconds, target.Position(), &target);
 }
 
+VoiceHandle AudioService::Speak(std::string_view group, double fallbackSeconds, float volume) {
+    return *Start(group, volume, 0.0F, std::nullopt, nullptr, std::max(fallbackSeconds, 0.0)).Voice;
+}
+
+int AudioService::PickVariation(const SoundGroup& group) {
+    const auto& variations = group.Variations;
+    const auto speaking = [&](std::string_view language) {
+        std::vector<int> found;
+        for (std::size_t i = 0; i < variations.size(); ++i) {
+            if (variations[i].Language == language) {
+                found.push_back(static_cast<int>(i));
+            }
+        }
+        return found;
+    };
+    for (const std::string& language : languages) {
+        if (const std::vector<int> found = speaking(language); !found.empty()) {
+            return found[static_cast<std::size_t>(random.Index(static_cast<int>(found.size())))];
+        }
+    }
+    // A group that names no language draws among all its recordings, as it always did.
+    if (const std::vector<int> plain = speaking(""); !plain.empty()) {
+        return plain[static_cast<std::size_t>(random.Index(static_cast<int>(plain.size())))];
+    }
+    return random.Index(static_cast<int>(variations.size()));
+}
+
+VoiceHandle AudioService::StartSilent(const std::string& group, double seconds) {
+    detail::Voice voice;
+    voice.Group = group;
+    voice.Silent = true;
+    voice.SilentSecondsLeft = seconds;
+    const VoiceId id = voices->NextId++;
+    voices->Voices.emplace(id, std::move(voice));
+    return VoiceHandle(voices, id);
+}
+
 PlayResult AudioService::Start(std::string_view groupName, float volume, float delaySeconds,
-                               std::optional<glm::vec3> point, const Transform* follow) {
+                               std::optional<glm::vec3> point, const Transform* follow,
+                               std::optional<double> standInSeconds) {
     const SoundGroup* group = library.FindGroup(groupName);
     const auto warnOnce = [&](const std::string& why) {
         const std::string name(groupName);
@@ -204,9 +264,12 @@ PlayResult AudioService::Start(std::string_view groupName, float volume, float d
     };
     if (group == nullptr || group->Variations.empty()) {
         warnOnce(group == nullptr ? "is unknown" : "has no variations");
+        if (standInSeconds) {
+            return PlayResult{StartSilent(std::string(groupName), *standInSeconds + delaySeconds)};
+        }
         return {};
     }
-    const int index = random.Index(static_cast<int>(group->Variations.size()));
+    const int index = PickVariation(*group);
     const SoundVariation& variation = group->Variations[static_cast<std::size_t>(index)];
     detail::Voice voice;
     voice.Group = group->Name;
@@ -223,15 +286,16 @@ PlayResult AudioService::Start(std::string_view groupName, float volume, float d
         voice.Following = true;
     }
     const VoiceId id = voices->NextId++;
-    const VoiceStart start{group->Name,
-                           index,
-                           variation.File,
-                           volume * variation.Volume * BusGain(group->Bus),
-                           variation.Pitch,
-                           std::max(delaySeconds, 0.0F),
-                           point};
+    const VoiceStart start{group->Name,     index,
+                           variation.File,  volume * variation.Volume * BusGain(group->Bus),
+                           variation.Pitch, std::max(delaySeconds, 0.0F),
+                           point,           variation.Seconds};
     if (!backend->Start(id, start)) {
         warnOnce("could not play " + variation.File);
+        if (standInSeconds) {
+            const double seconds = variation.Seconds > 0.0 ? variation.Seconds : *standInSeconds;
+            return PlayResult{StartSilent(group->Name, seconds + std::max(delaySeconds, 0.0F))};
+        }
         return {};
     }
     voices->Voices.emplace(id, std::move(voice));
@@ -251,7 +315,7 @@ float AudioService::BusGain(const std::string& bus) const {
 }
 
 void AudioService::ApplyVolume(VoiceId id) {
-    if (const detail::Voice* voice = voices->Find(id)) {
+    if (const detail::Voice* voice = voices->Find(id); voice != nullptr && !voice->Silent) {
         backend->SetVolume(
             id, std::max(voice->Volume, 0.0F) * voice->VariationVolume * BusGain(voice->Bus));
     }
@@ -262,7 +326,7 @@ void AudioService::EndVoice(VoiceId id, bool stopBackend) {
     if (found == voices->Voices.end()) {
         return;
     }
-    if (stopBackend) {
+    if (stopBackend && !found->second.Silent) {
         backend->Stop(id);
     }
     // Removed first, so listeners already see the voice as finished.
@@ -389,6 +453,14 @@ void AudioService::Advance(double seconds) {
     }
     std::vector<VoiceId> ended;
     backend->Advance(seconds, ended);
+    for (auto& [id, voice] : voices->Voices) {
+        if (voice.Silent) {
+            voice.SilentSecondsLeft -= seconds;
+            if (voice.SilentSecondsLeft <= 0.0) {
+                ended.push_back(id);
+            }
+        }
+    }
     for (const VoiceId id : ended) {
         EndVoice(id, false);
     }

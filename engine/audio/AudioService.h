@@ -61,6 +61,12 @@ public:
                       float delaySeconds = 0.0F);
     PlayResult PlayFollowing(std::string_view group, const Transform& target, float volume = 1.0F,
                              float delaySeconds = 0.0F);
+    // Speaks a spoken line of `group`, unpositioned. Unlike Play it always gives a voice that
+    // reports its end: when none can sound (an unknown group, a missing file, no device) a silent
+    // one stands in for it (IsHeard false) and finishes after the line's expected length, the
+    // picked recording's Seconds, else `fallbackSeconds`. So whoever waits for a line to end is
+    // never left waiting. The failure is still warned about once per group, as for Play.
+    VoiceHandle Speak(std::string_view group, double fallbackSeconds, float volume = 1.0F);
     // Stops every voice of the group at once (finished listeners are called before it returns).
     void StopGroup(std::string_view group);
     // Fades every voice of the group out over `seconds`.
@@ -69,6 +75,13 @@ public:
     void StopAll();
     // Voices of the group that are sounding now.
     std::vector<VoiceHandle> VoicesOf(std::string_view group) const;
+
+    // ---- Languages of spoken lines ----
+    // Of a group whose recordings name their language, a voice plays one in the first of
+    // `preferred` that the group has; failing that one that names no language, failing that any.
+    // Groups that name no language are not affected. Empty (the default) prefers none.
+    void SetLanguages(std::vector<std::string> preferred) { languages = std::move(preferred); }
+    const std::vector<std::string>& Languages() const { return languages; }
 
     // ---- Playlists: the groups of a playlist play one after another ----
     // The next group starts when the voice before it ends by itself (or fades out); stopping
@@ -93,7 +106,11 @@ public:
 private:
     friend class VoiceHandle;
     PlayResult Start(std::string_view group, float volume, float delaySeconds,
-                     std::optional<glm::vec3> point, const Transform* follow);
+                     std::optional<glm::vec3> point, const Transform* follow,
+                     std::optional<double> standInSeconds = std::nullopt);
+    int PickVariation(const SoundGroup& group);
+    // A voice that sounds nothing and ends by itself after `seconds`.
+    VoiceHandle StartSilent(const std::string& group, double seconds);
     float BusGain(const std::string& bus) const;
     void ApplyVolume(VoiceId voice);
     void EndVoice(VoiceId voice, bool stopBackend);
@@ -107,6 +124,7 @@ private:
     std::shared_ptr<detail::VoiceTable> voices;
     std::vector<std::string> warnedGroups;
     Engine* attached = nullptr;
+    std::vector<std::string> languages;
     std::string playlistName;
     std::size_t playlistIndex = 0;
     VoiceId playlistVoice = 0;

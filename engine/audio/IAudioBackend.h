@@ -21,6 +21,8 @@ struct VoiceStart {
     float Pitch = 1.0F;
     float DelaySeconds = 0.0F;
     std::optional<glm::vec3> Position;  // none: unpositioned
+    // The recording's length when the library knows it, seconds; 0 unknown.
+    double Seconds = 0.0;
 };
 
 class IAudioBackend {

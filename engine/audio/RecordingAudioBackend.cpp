@@ -16,7 +16,8 @@ bool RecordingAudioBackend::Start(VoiceId voice, const VoiceStart& start) {
                                   start.Pitch,
                                   0.0F,
                                   start.Position,
-                                  VoiceSeconds + static_cast<double>(start.DelaySeconds),
+                                  (start.Seconds > 0.0 ? start.Seconds : VoiceSeconds) +
+                                      static_cast<double>(start.DelaySeconds),
                                   false};
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An audio back end that plays nothing and writes down every request, for tests and headless
-// runs. Voices last VoiceSeconds after their delay (or the fade length after a fade), then end
-// by themselves; a test can also end one at once with Finish.
+// runs. Voices last their recording's known length (VoiceStart::Seconds), else VoiceSeconds, after
+// their delay (or the fade length after a fade), then end by themselves; a test can also end one
+// at once with Finish.
 #include <deque>
 #include <map>
 #include <optional>
@@ -41,7 +42,7 @@ struct RecordedVoice {
 
 class RecordingAudioBackend final : public IAudioBackend {
 public:
-    // How long a started voice sounds, seconds (after its delay).
+    // How long a started voice of unknown length sounds, seconds (after its delay).
     double VoiceSeconds = 1.0;
     // Groups whose voices fail to start, as a missing file would.
     std::vector<std::string> FailingGroups;

@@ -27,6 +27,11 @@ float NumberOr(const Json& object, const char* key, float fallback) {
     return found != object.end() && found->is_number() ? found->get<float>() : fallback;
 }
 
+std::string TextOr(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 void ReadGroups(const Json& groups, SoundLibrary& library) {
     for (const auto& [name, body] : groups.items()) {
         if (!body.is_object()) {
@@ -48,9 +53,12 @@ void ReadGroups(const Json& groups, SoundLibrary& library) {
                     library.Problems.push_back("group '" + name + "': a variation has no file");
                     continue;
                 }
-                group.Variations.push_back({file->get<std::string>(),
-                                            NumberOr(entry, "volume", 1.0F),
-                                            NumberOr(entry, "pitch", 1.0F)});
+                // A length that is not a positive number counts as unknown.
+                const float seconds = NumberOr(entry, "seconds", 0.0F);
+                group.Variations.push_back(
+                    {file->get<std::string>(), NumberOr(entry, "volume", 1.0F),
+                     NumberOr(entry, "pitch", 1.0F), TextOr(entry, "language"),
+                     seconds > 0.0F ? static_cast<double>(seconds) : 0.0});
             }
         }
         if (group.Variations.empty()) {
@@ -115,7 +123,39 @@ SoundLibrary SoundLibrary::FromJsonText(std::string_view text) {
             library.Playlists.emplace(name, std::move(playlist));
         }
     }
+    if (const auto includes = root.find("include"); includes != root.end()) {
+        if (!includes->is_array()) {
+            library.Problems.emplace_back("include must be a list of asset names");
+        } else {
+            for (const Json& name : *includes) {
+                if (name.is_string()) {
+                    library.Includes.push_back(name.get<std::string>());
+                }
+            }
+        }
+    }
     return library;
+}
+
+namespace {
+
+template <class Map>
+void MergeInto(Map& into, Map& from, const char* what, std::vector<std::string>& problems) {
+    for (auto& [name, value] : from) {
+        if (!into.emplace(name, std::move(value)).second) {
+            problems.push_back(std::string(what) + " '" + name + "' is defined twice");
+        }
+    }
+}
+
+}  // namespace
+
+void SoundLibrary::Merge(SoundLibrary other) {
+    MergeInto(Groups, other.Groups, "group", Problems);
+    MergeInto(Buses, other.Buses, "bus", Problems);
+    MergeInto(MixerParameters, other.MixerParameters, "mixer parameter", Problems);
+    MergeInto(Playlists, other.Playlists, "playlist", Problems);
+    Problems.insert(Problems.end(), other.Problems.begin(), other.Problems.end());
 }
 
 }  // namespace engine::audio

@@ -9,8 +9,13 @@
 //       "Click": {"bus": "Effects", "randomVolume": [-0.1, 0.1], "randomPitch": [-0.05, 0.05],
 //                 "variations": [{"file": "sounds/click.wav", "volume": 1, "pitch": 1}]}
 //     },
-//     "playlists": {"Menu": {"groups": ["MenuMusic"], "loop": true}}
+//     "playlists": {"Menu": {"groups": ["MenuMusic"], "loop": true}},
+//     "include": ["VoiceOvers"]                  // further assets whose entries join these
 //   }
+//
+// A spoken line is a group whose variations name their language and length:
+//   {"file": "voices/en/hello.wav", "language": "en", "seconds": 1.6}
+// and the service picks among the recordings of the language in use (AudioService::SetLanguages).
 //
 // Files are relative to the content folder. Parsing never throws: bad entries are reported in
 // `Problems` and skipped, so one typo silences one group, not the game.
@@ -28,6 +33,10 @@ struct SoundVariation {
     float Volume = 1.0F;
     // The voice's original pitch (1 is the recording's own speed).
     float Pitch = 1.0F;
+    // The language spoken in it ("sv", "en"); empty for a sound that speaks none.
+    std::string Language;
+    // The recording's length in seconds, when the library knows it (spoken lines); 0 unknown.
+    double Seconds = 0.0;
 };
 
 // A closed range [Min, Max] of a random offset.
@@ -62,12 +71,18 @@ struct SoundLibrary {
     // Exposed mixer parameters and their starting values.
     std::map<std::string, float, std::less<>> MixerParameters;
     std::map<std::string, Playlist, std::less<>> Playlists;
+    // Assets named by "include", in order; LoadSoundLibrary reads them into this library.
+    std::vector<std::string> Includes;
     std::vector<std::string> Problems;
 
     const SoundGroup* FindGroup(std::string_view name) const;
 
     // Reads the JSON text above; malformed text gives an empty library with one problem.
     static SoundLibrary FromJsonText(std::string_view text);
+
+    // Adds `other`'s groups, buses, mixer parameters, playlists and problems. A name this library
+    // already has keeps its entry, and the clash is reported in Problems.
+    void Merge(SoundLibrary other);
 };
 
 }  // namespace engine::audio

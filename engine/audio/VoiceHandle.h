@@ -23,6 +23,9 @@ public:
     VoiceId Id() const { return id; }
     // True while the voice sounds or waits for its delay.
     bool IsPlaying() const;
+    // True while it plays through the back end; false for the silent stand-in of a spoken line
+    // that could not sound (AudioService::Speak) and once it is done.
+    bool IsHeard() const;
 
     float Volume() const;  // the voice's own volume, before variation and bus levels; 0 if done
     void SetVolume(float volume);

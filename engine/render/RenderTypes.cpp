@@ -6,6 +6,7 @@
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDimmer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -30,7 +31,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
                    MaterialAsset::TextureEntry, MaterialAsset::FloatArrayEntry,
                    MaterialAsset::ColorArrayEntry, MaterialAsset, MeshRenderer::MaterialColor>();
     types.Register<Renderer, Camera, SpriteRenderer, ShapeRenderer, TextRenderer, LineRenderer,
-                   MeshFilter, MeshRenderer>();
+                   MeshFilter, MeshRenderer, SceneDimmer>();
 }
 
 }  // namespace engine::render

@@ -10,6 +10,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/testing/TempFolder.h"
 #include "game/levels/LevelSelect.h"
+#include "tests/app/SavedProfiles.h"
 
 namespace pim::app {
 namespace {
@@ -20,6 +21,17 @@ namespace {
 // the elevator into the level.
 TEST(BoardRun, TheBoardsFirstButtonTakesANewChildIntoLevelOne) {
     const engine::testing::TempFolder folder{"pim-board-run"};
+    // A child who has built the buddy and been shown the board, with no level played yet: a new
+    // profile would first be guided through the workshop.
+    Pim::Users::User child;
+    child.Id = "0123456789abcdef";
+    child.Name = Pim::Users::User::FormatDefaultName(1);
+    child.UnlockedRobotParts = Pim::Users::User::DefaultUnlockedParts();
+    child.BuddyHead = "mekko_robot1_head";
+    child.BuddyBody = "mekko_robot1_body";
+    child.BuddyLegs = "mekko_robot1_legs";
+    child.CurrentOnboardingStage = Pim::Users::User::OnboardingStage::BoxOpening;
+    testing::SaveProfile(folder.Path() / "data", child);
     AppOptions options;
     options.Headless = true;
     options.ScriptFile = PIM_SOURCE_ROOT "/scripts/board.json";

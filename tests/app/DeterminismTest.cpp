@@ -192,7 +192,7 @@ TEST(Determinism, TwoToursFromEmptyDataFoldersEndTheSame) {
     const Fingerprint first = RunTour(folder.Path() / "first", saidFirst);
     const Fingerprint second = RunTour(folder.Path() / "second", saidSecond);
     ASSERT_NE(saidFirst.find("0 warnings, 0 errors"), std::string::npos) << saidFirst;
-    ASSERT_NE(first.find("shot 13-level1.png"), first.end()) << saidFirst;
+    ASSERT_NE(first.find("shot 15-level1.png"), first.end()) << saidFirst;
 
     for (const auto& [name, value] : first) {
         const auto other = second.find(name);

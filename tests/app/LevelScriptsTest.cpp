@@ -15,22 +15,12 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"
+#include "tests/app/SavedProfiles.h"
 
 namespace pim::app {
 namespace {
 
-// The current profile as the run left it in `dataDir`.
-std::optional<Pim::Users::User> SavedCurrentUser(const std::filesystem::path& dataDir) {
-    auto store = engine::platform::PreferenceStore::OpenFile(
-        dataDir / engine::platform::PreferenceStore::FILE_NAME);
-    if (!store) {
-        return std::nullopt;
-    }
-    const std::string id = store->GetString(Pim::Users::UserData::CurrentUserKey);
-    const std::string text =
-        store->GetString(std::string(Pim::Users::UserData::UserEntryPrefix) + id);
-    return Pim::Users::UserJson::Read(text).Profile;
-}
+using testing::SavedCurrentUser;
 
 struct LevelRow {
     int level;

@@ -18,6 +18,7 @@
 #include "game/users/UserJson.h"
 #include "game/workshop/assembly/RobotPartsMenu.h"
 #include "game/workshop/assembly/RobotPartsShelf.h"
+#include "tests/app/SavedProfiles.h"
 
 namespace pim::app {
 namespace {
@@ -25,21 +26,8 @@ namespace {
 using Pim::Users::User;
 using Pim::Users::UserData;
 
-std::filesystem::path StoreFile(const std::filesystem::path& dataDir) {
-    return dataDir / engine::platform::PreferenceStore::FILE_NAME;
-}
-
-// One saved profile, current, in the layout the profile store reads.
-void SaveProfile(const std::filesystem::path& dataDir, const User& child) {
-    std::filesystem::create_directories(dataDir);
-    auto store = engine::platform::PreferenceStore::OpenFile(StoreFile(dataDir));
-    ASSERT_TRUE(store);
-    store->SetString(UserData::UserListKey, child.Id);
-    store->SetString(UserData::CurrentUserKey, child.Id);
-    store->SetString(std::string(UserData::UserEntryPrefix) + child.Id,
-                     Pim::Users::UserJson::Write(child));
-    ASSERT_TRUE(store->Save());
-}
+using testing::SaveProfile;
+using testing::StoreFile;
 
 std::optional<User> SavedProfile(const std::filesystem::path& dataDir, const std::string& id) {
     auto store = engine::platform::PreferenceStore::OpenFile(StoreFile(dataDir));

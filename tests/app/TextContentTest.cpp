@@ -1,6 +1,8 @@
 // The words of the shipped game: no scene or template writes a text of its own, every key names
-// a text in every table, and the menu speaks Swedish or English as --language asks.
+// a text in every table, and the menu speaks Swedish or English as --language asks, in its texts
+// and in the guide's lines.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "app/CommandLine.h"
 #include "app/GameRuntime.h"
 #include "app/TypeRegistration.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/AssetCatalogue.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -230,6 +234,19 @@ TEST(LanguageRun, TheMenuSpeaksTheLanguageAskedFor) {
             "ProfileMenu/ProfileList/Content/ProfileMenuItem/ProfileName");
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->GetGameObject().GetComponent<engine::ui::Text>()->Value, "Spelare 1");
+        // The guide greets the new child in that language too.
+        auto& audio = engine::audio::AudioService::Current();
+        const auto& played =
+            dynamic_cast<engine::audio::RecordingAudioBackend&>(audio.Backend()).Records();
+        const auto greeting = std::find_if(played.begin(), played.end(), [](const auto& record) {
+            return record.Group == "onboarding.vo.present_tumbo";
+        });
+        ASSERT_NE(greeting, played.end());
+        EXPECT_EQ(audio.Library()
+                      .FindGroup(greeting->Group)
+                      ->Variations.at(static_cast<std::size_t>(greeting->Variation))
+                      .Language,
+                  row.language);
         EXPECT_EQ(runtime->Warnings(), 0);
         EXPECT_EQ(runtime->Errors(), 0);
     }

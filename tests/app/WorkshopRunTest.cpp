@@ -43,7 +43,7 @@ protected:
         options.ScriptFile = script;
         options.DataDir = (folder.Path() / "data").string();
         options.ScreenshotDir = (folder.Path() / "shots").string();
-        options.Seconds = 22.0;
+        options.Seconds = 24.0;
         out.str("");
         errors.str("");
         return RunHeadless(options, out, errors, HeadlessDrawing::SavedFramesOnly, atEnd);
@@ -54,10 +54,10 @@ protected:
     std::ostringstream errors;
 };
 
-// The first visit builds a robot from the shelf (head, body, legs), paints its head red and
-// closes the workshop: the profile keeps the robot in its buddy slots, and the next visit puts it
-// back into its box and that box's blueprint; after the game has been started again, the robot
-// stands in its box as it was left.
+// The first visit, guided, builds a robot from the shelf (head, body, legs), paints its head red
+// and closes the workshop: the profile keeps the robot in its buddy slots. At the next visit,
+// after the game has been started again, the robot stands in its box as it was left, and that
+// box's blueprint holds it.
 TEST_F(WorkshopRun, ARobotBuiltAndPaintedIsInItsBoxOnTheNextVisit) {
     ASSERT_EQ(Run(PIM_SOURCE_ROOT "/scripts/workshop.json",
                   [](GameRuntime&) {
@@ -67,25 +67,21 @@ TEST_F(WorkshopRun, ARobotBuiltAndPaintedIsInItsBoxOnTheNextVisit) {
                       EXPECT_EQ(child.BuddyLegs, "mekko_robot1_legs");
                       EXPECT_EQ(Bytes(child.BuddyHeadColor), WHEEL_RED);
                       EXPECT_NE(Bytes(child.BuddyBodyColor), WHEEL_RED);
-                      // The script ends on the next visit, with the robot back in its box.
-                      ASSERT_FALSE(child.BuiltRobots.empty());
-                      EXPECT_EQ(child.BuiltRobots[0].Head, "mekko_robot1_head");
-                      EXPECT_EQ(child.BuiltRobots[0].Legs, "mekko_robot1_legs");
-                      EXPECT_EQ(Bytes(child.BuiltRobots[0].HeadColor), WHEEL_RED);
                   }),
               0)
         << errors.str();
     EXPECT_NE(out.str().find("0 warnings, 0 errors"), std::string::npos) << out.str();
     for (const char* shot : {"02-workshop-open", "05-robot-complete", "07-head-painted",
-                             "09-robot-home", "10-next-visit"}) {
+                             "09-robot-home", "10-level-select-lit"}) {
         EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shots" / (std::string(shot) + ".png")))
             << shot;
     }
 
-    // Started again: the profile menu, then the workshop.
+    // Started again: the profile menu, then the workshop once the guide, who has not yet shown
+    // the levels, lights it again.
     const std::filesystem::path visit = folder.Path() / "visit.json";
     std::ofstream(visit) << R"({"at": 3.3, "tap": [0.1172, 0.5625]}
-{"at": 4.8, "tap": [0.8828, 0.875]})";
+{"at": 6.8, "tap": [0.8828, 0.875]})";
     ASSERT_EQ(Run(visit.string(),
                   [](GameRuntime&) {
                       auto* boxes = engine::FindByName("Boxes", engine::IncludeInactive::Yes)
@@ -95,6 +91,11 @@ TEST_F(WorkshopRun, ARobotBuiltAndPaintedIsInItsBoxOnTheNextVisit) {
                       ASSERT_TRUE(model.IsComplete());
                       EXPECT_EQ(model.GetPart(PartType::Head)->PartId(), "mekko_robot1_head");
                       EXPECT_EQ(Bytes(model.GetPart(PartType::Head)->Color), WHEEL_RED);
+                      const Pim::Users::User& child = Pim::Users::UserData::CurrentUser();
+                      ASSERT_FALSE(child.BuiltRobots.empty());
+                      EXPECT_EQ(child.BuiltRobots[0].Head, "mekko_robot1_head");
+                      EXPECT_EQ(child.BuiltRobots[0].Legs, "mekko_robot1_legs");
+                      EXPECT_EQ(Bytes(child.BuiltRobots[0].HeadColor), WHEEL_RED);
                   }),
               0)
         << errors.str();

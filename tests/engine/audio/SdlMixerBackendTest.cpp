@@ -29,6 +29,11 @@ TEST_F(SdlMixerBackendTest, PlaysDelaysAndStopsOnTheDummyDriver) {
     backend->FadeOut(3, 0.1F);
     backend->Advance(0.1, ended);
     EXPECT_EQ(ended, (std::vector<VoiceId>{3}));
+    // A spoken line as scripts/make-voices.sh writes it (8-bit, 11025 Hz) plays too.
+    EXPECT_TRUE(backend->Start(
+        4, {"Line", 0, "voices/sv/onboarding.vo.present_tumbo.wav", 1.0F, 1.0F, 0.0F, {}}));
+    backend->Stop(4);
+    EXPECT_EQ(WarningCount(), 1U);
 }
 
 TEST_F(SdlMixerBackendTest, NoDeviceRunsSilentAfterOneWarning) {

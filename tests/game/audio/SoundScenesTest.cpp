@@ -16,6 +16,7 @@
 #include "game/levels/LevelsTypes.h"
 #include "game/levels/LoadingScreen.h"
 #include "game/levels/SceneList.h"
+#include "game/users/UserData.h"
 #include "tests/game/users/menu/MenuFixture.h"
 
 namespace Pim::Audio {
@@ -79,7 +80,10 @@ TEST_F(SoundScenes, EveryTapOfTheMenuIsHeard) {
         Heard heard;
     };
     const std::vector<Row> rows = {
-        {"the profile menu opens", [](SoundScenes& test) { test.LoadMenu(); }, {"MenuTune 0.60"}},
+        // The first profile of a new device starts the first-time flow: the guide greets it.
+        {"the profile menu opens",
+         [](SoundScenes& test) { test.LoadMenu(); },
+         {"MenuTune 0.60", "onboarding.vo.present_tumbo 1.00"}},
         {"a profile is added",
          [](SoundScenes& test) { test.Tap(Part(1, "AddUserButton")); },
          {"UI_Click 1.00", "Profile_Add 1.00"}},
@@ -108,6 +112,9 @@ TEST_F(SoundScenes, EveryTapOfTheMenuIsHeard) {
 // the level takes over: in every frame of the ride one hum voice sounds, its short recording
 // starting again each time it ends, and none is left once the level is there.
 TEST_F(SoundScenes, TheElevatorHumsWhileItMoves) {
+    // A child past the guided flows: the board opens at once and no guide speaks.
+    Users::UserData::CreateCurrentUser().CurrentOnboardingStage =
+        Users::User::OnboardingStage::Finished;
     for (const int number : {1, 2}) {
         SCOPED_TRACE(number);
         LoadMenu();

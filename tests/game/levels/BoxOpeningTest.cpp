@@ -50,6 +50,12 @@ public:
     }
 
     Users::User& Child() { return Users::UserData::CurrentUser(); }
+    // A new current profile past the guided flows, so no flow holds the room for itself.
+    static Users::User& ReturningChild() {
+        Users::User& child = Users::UserData::CreateCurrentUser();
+        child.CurrentOnboardingStage = Users::User::OnboardingStage::Finished;
+        return child;
+    }
 
     static engine::GameObject& Object(const char* path) {
         engine::GameObject* room = engine::FindByName("Room", engine::IncludeInactive::Yes);
@@ -153,8 +159,8 @@ public:
 // and drops the body instead; the part that has gone never counts as a box. Both stay unopened in
 // the profile, untouched, and the room ends with nothing to drop.
 TEST_F(RewardRoom, TheRitualOpensTheBoxesOldestFirstAndSkipsPartsThatNoLongerLoad) {
-    Users::UserData::CreateCurrentUser().UnopenedRobotParts = {
-        "mekko_robot2_head", "mekko_robot_gone", "RobotBox", "mekko_robot2_body"};
+    ReturningChild().UnopenedRobotParts = {"mekko_robot2_head", "mekko_robot_gone", "RobotBox",
+                                           "mekko_robot2_body"};
     OpenMenu();
     std::vector<std::string> opened;
     const engine::Connection listening =
@@ -211,7 +217,7 @@ TEST_F(RewardRoom, TheRitualOpensTheBoxesOldestFirstAndSkipsPartsThatNoLongerLoa
 // The profile is saved when the crate is tapped open, and the workshop's shelf
 // offers the part the next time it opens (the part itself, highlighted, no longer its ghost).
 TEST_F(RewardRoom, AnOpenedBoxUnlocksItsPartAndTheWorkshopShelfOffersIt) {
-    Users::User& child = Users::UserData::CreateCurrentUser();
+    Users::User& child = ReturningChild();
     child.UnopenedRobotParts = {"mekko_robot2_head"};
     OpenMenu();
     Tap(OnScreen("BoxOpening/Room3D/Cabinet"));
@@ -258,7 +264,7 @@ TEST_F(RewardRoom, AnOpenedBoxUnlocksItsPartAndTheWorkshopShelfOffersIt) {
 // cycle goes on), a second pull, and closing while the onboarding keeps the room open. Closing
 // with the part on show takes crate and part away; the unlock stays.
 TEST_F(RewardRoom, TheRoomRefusesWhatDoesNotFitTheMomentAndClosingTidiesUp) {
-    Users::UserData::CreateCurrentUser().UnopenedRobotParts = {"mekko_robot1_head"};
+    ReturningChild().UnopenedRobotParts = {"mekko_robot1_head"};
     OpenMenu();
     Tap(OnScreen("BoxOpening/Room3D/Cabinet"));
     StepSeconds(1.0);
@@ -303,7 +309,7 @@ TEST_F(RewardRoom, TheRoomRefusesWhatDoesNotFitTheMomentAndClosingTidiesUp) {
 // With nothing to open the lever is locked: dragged down, it stops halfway and says so every
 // frame the finger stays low, and goes back up when let go. No crate drops.
 TEST_F(RewardRoom, WithNoBoxesTheLeverStopsHalfwayAndSpringsBack) {
-    Users::UserData::CreateCurrentUser();
+    ReturningChild();
     OpenMenu();
     Tap(OnScreen("BoxOpening/Room3D/Cabinet"));
     StepSeconds(1.0);

@@ -27,6 +27,7 @@
 #include "game/hud/HudTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/mechanics/MechanicsTypes.h"
+#include "game/onboarding/OnboardingTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/robot/RobotTypes.h"
 #include "game/users/DictionaryBackend.h"
@@ -63,6 +64,7 @@ protected:
         Users::RegisterUsersTypes(types);
         UI::RegisterUsersMenuTypes(types);
         Testing::RegisterWorkshopContentTypes(types);
+        RegisterOnboardingTypes(types);
         Users::UserData::SetBackend(std::make_unique<Users::DictionaryBackend>());
         GetEngine().AddSystem(input);
         physics2d = std::make_unique<engine::physics2d::PhysicsWorld2D>(GetEngine());

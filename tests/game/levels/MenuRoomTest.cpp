@@ -63,6 +63,8 @@ protected:
 // too, so the only way out is its close button). Closing with the finished robot glides it back.
 TEST_F(MenuRoomTest, TheWorkshopGlidesUpFromItsShelfAndBack) {
     Users::User& child = Users::UserData::CreateCurrentUser();
+    // A child who has been guided through the room before: no flow dims it.
+    child.CurrentOnboardingStage = Users::User::OnboardingStage::Finished;
     child.BuddyHead = "mekko_robot1_head";
     child.BuddyBody = "mekko_robot1_body";
     child.BuddyLegs = "mekko_robot1_legs";
@@ -142,6 +144,8 @@ TEST_F(MenuRoomTest, TheLevelBoardShowsTheCalendarAndTheChildsProgress) {
     DateHandler::SetClock(&clock);
     world3d = std::make_unique<engine::physics3d::PhysicsWorld>(GetEngine());
     Users::User& child = Users::UserData::CreateCurrentUser();
+    // Past the guided flows: nothing else holds the room.
+    child.CurrentOnboardingStage = Users::User::OnboardingStage::Finished;
     child.LastLevelFinished = 1;
     child.UnopenedRobotParts = {"mekko_robot2_head"};
     LoadMenu();
@@ -190,7 +194,9 @@ TEST_F(MenuRoomTest, TheLevelBoardShowsTheCalendarAndTheChildsProgress) {
 // The board's close button sends it back to its shelf and gives the main menu its buttons back.
 TEST_F(MenuRoomTest, TheLevelBoardsCloseButtonPutsItBack) {
     world3d = std::make_unique<engine::physics3d::PhysicsWorld>(GetEngine());
-    Users::UserData::CreateCurrentUser();
+    // Past the guided flows, whose board cannot be closed.
+    Users::UserData::CreateCurrentUser().CurrentOnboardingStage =
+        Users::User::OnboardingStage::Finished;
     LoadMenu();
     Tap(Entry(0).GetTransform().Find("ProfileImage")->GetGameObject());
     Tap("MainMenu/LevelsButton");

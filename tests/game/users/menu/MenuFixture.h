@@ -34,6 +34,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/input/InputManager.h"
 #include "game/levels/LevelsTypes.h"
+#include "game/onboarding/OnboardingTypes.h"
 #include "game/users/DictionaryBackend.h"
 #include "game/users/ProfileMenuItem.h"
 #include "game/users/UserData.h"
@@ -57,6 +58,7 @@ protected:
         Testing::RegisterWorkshopContentTypes(types);
         // The menu's touch router; the level's input devices stay out of these menu tests.
         types.Register<Inputs::InputManager>();
+        RegisterOnboardingTypes(types);
         auto store = std::make_unique<Users::DictionaryBackend>();
         backend = store.get();
         Users::UserData::SetBackend(std::move(store));
