@@ -23,7 +23,9 @@ PIM_REFLECT(CharacterAI, "Pim.AI.CharacterAI",
                 .Field("DefaultState", &CharacterAI::DefaultState)
                 .Field("IsInterruptable", &CharacterAI::IsInterruptable)
                 .Field("OnStateTransition", &CharacterAI::OnStateTransition)
-                .Field("OnStateMachineReset", &CharacterAI::OnStateMachineReset));
+                .Field("OnStateMachineReset", &CharacterAI::OnStateMachineReset)
+                .Method("SetInterruptable", &CharacterAI::SetInterruptable)
+                .Method("CancelCurrentBehaviour", &CharacterAI::CancelCurrentBehaviour));
 
 namespace {
 std::vector<CharacterAI*>& EnabledCharacters() {

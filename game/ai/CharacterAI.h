@@ -83,6 +83,8 @@ public:
     bool ActivateInterrupt(AIInterrupt* interrupt);
     // Ends the running behaviour early and returns to DefaultState, when CanInterrupt allows it.
     void CancelCurrentBehaviour();
+    // IsInterruptable from a scene event (a guided flow keeps the guide from wandering off).
+    void SetInterruptable(bool interruptable) { IsInterruptable = interruptable; }
 
     PIM_REFLECTABLE(CharacterAI);
 

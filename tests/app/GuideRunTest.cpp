@@ -25,6 +25,7 @@
 #include "game/users/User.h"
 #include "game/users/UserData.h"
 #include "game/users/UserJson.h"
+#include "tests/app/SavedProfiles.h"
 
 namespace pim::app {
 namespace {
@@ -66,6 +67,14 @@ TEST_F(GuideRun, AMinuteInTheMenuRoomLogsTumbosStatesAndAChatWithPip) {
 }
 
 TEST_F(GuideRun, AFingerLiftsTumboAndHeSettlesBackOnTheShelf) {
+    // A child past the guided flows: a new child's greeting holds the guide, whom no finger may
+    // then take away.
+    Pim::Users::User child;
+    child.Id = "0123456789abcdef";
+    child.Name = Pim::Users::User::FormatDefaultName(1);
+    child.UnlockedRobotParts = Pim::Users::User::DefaultUnlockedParts();
+    child.CurrentOnboardingStage = Pim::Users::User::OnboardingStage::Finished;
+    testing::SaveProfile(folder.Path() / "data", child);
     AppOptions options;
     options.ScriptFile = PIM_SOURCE_ROOT "/scripts/tumbo.json";
     options.Scene = "menu";

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ai/CharacterAI.h"
 #include "game/levels/DisplayableObject.h"
 #include "game/levels/LevelSelect.h"
 #include "game/levels/LoadingScreen.h"
@@ -57,6 +58,17 @@ protected:
     // The 3D world a finger's ray meets the board's buttons in, for the tests that tap them.
     std::unique_ptr<engine::physics3d::PhysicsWorld> world3d;
 };
+
+// A new child's guided flow holds the guide through the menu scene's events: nothing interrupts
+// him while he greets the child.
+TEST_F(MenuRoomTest, ANewChildsGuidedFlowKeepsTheGuideFromBeingInterrupted) {
+    Users::UserData::CreateCurrentUser();
+    LoadMenu();
+    auto* tumbo = Room("Tumbo").GetComponent<AI::CharacterAI>();
+    ASSERT_NE(tumbo, nullptr);
+    StepSeconds(1.0);
+    EXPECT_FALSE(tumbo->IsInterruptable);
+}
 
 // The workshop's button opens it: the machine glides up, its bench takes the middle of the screen
 // with the child's robot in the box, and the main menu's buttons step aside (the workshop's own
