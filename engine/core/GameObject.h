@@ -13,6 +13,7 @@
 #include "engine/core/IncludeInactive.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/detail/ComponentTypes.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(component.get(), component->typeNumber)) {
                 return match;
             }
         }
@@ -202,7 +203,7 @@ private:
     template <class T>
     void CollectOwn(std::vector<T*>& found) const {
         for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(component.get(), component->typeNumber)) {
                 found.push_back(match);
             }
         }
