@@ -9,6 +9,7 @@
 #include "engine/core/ContactHooks.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
+#include "engine/core/detail/ComponentTypes.h"
 #include "engine/core/routine/Routine.h"
 #include "engine/core/routine/RoutineHandle.h"
 
@@ -151,6 +152,8 @@ private:
     std::uint32_t fixedSlot = NoSlot;
     std::uint32_t updateSlot = NoSlot;
     std::uint32_t lateSlot = NoSlot;
+    // The concrete type's number for lookups by type (detail/ComponentTypes.h), set on attach.
+    std::uint32_t typeNumber = detail::NO_TYPE_NUMBER;
 };
 
 // Makes a component ready to be handed to GameObject::AddComponent(std::unique_ptr<Component>),

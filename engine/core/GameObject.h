@@ -13,6 +13,7 @@
 #include "engine/core/IncludeInactive.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/detail/ComponentTypes.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(component.get(), component->typeNumber)) {
                 return match;
             }
         }
@@ -106,21 +107,21 @@ public:
         return found;
     }
 
+    // Calls `visit` with each component of type T on this object, in list order, without the
+    // vector GetComponents fills. `visit` must not add or destroy components of this object.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& component : components) {
+            if (T* match = detail::ComponentAs<T>(component.get(), component->typeNumber)) {
+                visit(*match);
+            }
+        }
+    }
+
     // On this object and its descendants, depth-first pre-order.
     template <class T>
     T* GetComponentInChildren(IncludeInactive inactive = IncludeInactive::No) const {
-        if (!Visible(inactive)) {
-            return nullptr;
-        }
-        if (T* own = GetComponent<T>()) {
-            return own;
-        }
-        for (const auto& child : children) {
-            if (T* found = child->GetComponentInChildren<T>(inactive)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return Visible(inactive) ? FirstInVisibleTree<T>(inactive) : nullptr;
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(IncludeInactive inactive = IncludeInactive::No) const {
@@ -202,19 +203,43 @@ private:
     template <class T>
     void CollectOwn(std::vector<T*>& found) const {
         for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(component.get(), component->typeNumber)) {
                 found.push_back(match);
             }
         }
     }
     template <class T>
     void CollectInChildren(std::vector<T*>& found, IncludeInactive inactive) const {
-        if (!Visible(inactive)) {
-            return;
+        if (Visible(inactive)) {
+            CollectInVisibleTree(found, inactive);
         }
+    }
+    // Below an object known to be visible a child is visible by its own flag alone, so the
+    // searches need not walk up every object's parents again.
+    static bool ChildVisible(const GameObject& child, IncludeInactive inactive) {
+        return inactive == IncludeInactive::Yes || child.activeSelf;
+    }
+    template <class T>
+    T* FirstInVisibleTree(IncludeInactive inactive) const {
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (const auto& child : children) {
+            if (ChildVisible(*child, inactive)) {
+                if (T* found = child->FirstInVisibleTree<T>(inactive)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void CollectInVisibleTree(std::vector<T*>& found, IncludeInactive inactive) const {
         CollectOwn(found);
         for (const auto& child : children) {
-            child->CollectInChildren(found, inactive);
+            if (ChildVisible(*child, inactive)) {
+                child->CollectInVisibleTree(found, inactive);
+            }
         }
     }
 

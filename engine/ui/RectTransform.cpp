@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include <glm/matrix.hpp>
@@ -133,26 +132,43 @@ void RectTransform::Sync() {
 
 void RectTransform::SyncTree() {
     Sync();
-    // Children are listed after their parents, which are written by then, and each one's
-    // rectangle is kept for its children: every rectangle needs one write and no walk up the
-    // chain of its parents.
-    std::unordered_map<const RectTransform*, UiRect> rects;
-    rects.emplace(this, Rect());
-    for (RectTransform* rect :
-         GetGameObject().GetComponentsInChildren<RectTransform>(IncludeInactive::Yes)) {
-        if (rect == this) {
-            continue;
+    // Each rectangle is written once and handed to its children, which find their parents'
+    // rectangles that way instead of walking up the chain again.
+    const GameObject& object = GetGameObject();
+    std::optional<UiRect> first;
+    object.ForEachComponent<RectTransform>([&](RectTransform& rect) {
+        if (&rect != this) {
+            // Another rectangle on this object: the parent's is not written here.
+            rect.ApplyToTransform();
         }
-        const RectTransform* parent = rect->ParentRect();
-        const auto written = parent != nullptr ? rects.find(parent) : rects.end();
-        if (written == rects.end()) {
+        if (!first.has_value()) {
+            first = rect.Rect();
+        }
+    });
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SyncBelow(object.GetChild(i), first);
+    }
+}
+
+void RectTransform::SyncBelow(const GameObject& object, const std::optional<UiRect>& parentRect) {
+    // Children take the rectangle of their object's first RectTransform, as ParentRect does.
+    std::optional<UiRect> first;
+    object.ForEachComponent<RectTransform>([&](RectTransform& rect) {
+        UiRect written;
+        if (parentRect.has_value()) {
+            rect.WriteLocalPosition(parentRect);
+            written = rect.RectWithin(*parentRect);
+        } else {
             // The root of a tree of its own (no rectangle above it).
-            rect->ApplyToTransform();
-            rects.emplace(rect, rect->Rect());
-            continue;
+            rect.ApplyToTransform();
+            written = rect.Rect();
         }
-        rect->WriteLocalPosition(written->second);
-        rects.emplace(rect, rect->RectWithin(written->second));
+        if (!first.has_value()) {
+            first = written;
+        }
+    });
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SyncBelow(object.GetChild(i), first);
     }
 }
 

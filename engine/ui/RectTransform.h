@@ -88,6 +88,9 @@ private:
     // ApplyToTransform's write for a rectangle that is no root canvas: its local position from
     // the parent's rectangle (none: no RectTransform above it).
     void WriteLocalPosition(const std::optional<UiRect>& parentRect);
+    // Writes every RectTransform of `object` and below it, given the rectangle of the parent
+    // object's (none: it has no RectTransform); SyncTree's walk.
+    static void SyncBelow(const GameObject& object, const std::optional<UiRect>& parentRect);
 
     std::optional<glm::vec2> lastWritten;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentTypes.h"
 #include "engine/core/routine/RoutineScheduler.h"
 
 namespace engine::detail {
@@ -139,6 +140,7 @@ void Lifecycle::RefreshTree(GameObject& root) {
 void Lifecycle::Attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject = &object;
+    added.typeNumber = ConcreteTypeNumber(typeid(added));
     added.beingDestroyed = object.beingDestroyed;
     object.componentContactHooks = object.componentContactHooks | added.ContactHooks();
     object.components.push_back(std::move(component));

@@ -3,6 +3,7 @@
 // include-inactive forms.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,63 @@ TEST_F(SearchTest, SiblingIndexChangesTheSearchOrder) {
               (std::vector<std::string>{"B", "A"}));
     b->GetTransform().SetSiblingIndex(99);  // clamped to the last place
     EXPECT_EQ(b->GetTransform().SiblingIndex(), 1U);
+}
+
+// Lookups by type remember, per concrete type, whether it is a T. The answers must stay what
+// dynamic_cast says whichever type and object is asked first: a base asked of a type without it,
+// an interface a component implements beside Component (a cross-cast), and a type whose
+// Component part does not sit at the start of the object (the pointer must be adjusted).
+struct IHeard {
+    virtual ~IHeard() = default;
+    virtual int Heard() const = 0;
+};
+struct Listener : Component, IHeard {
+    int Heard() const override { return 1; }
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double Filler = 0.0;
+};
+// Component second among the bases: its part sits behind Padding's.
+struct Shifted : Padding, X {
+    Shifted() : X("shifted") {}
+};
+
+// GetComponent<T> on each object, twice over, against a dynamic_cast of its components in order.
+template <class T>
+void ExpectLookupsAgree(const char* name, const std::vector<GameObject*>& objects) {
+    SCOPED_TRACE(name);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const GameObject* object : objects) {
+            SCOPED_TRACE(object->Name());
+            T* expected = nullptr;
+            for (std::size_t i = 0; i < object->ComponentCount() && expected == nullptr; ++i) {
+                expected = dynamic_cast<T*>(&object->GetComponentAt(i));
+            }
+            EXPECT_EQ(object->GetComponent<T>(), expected);
+        }
+    }
+}
+
+TEST_F(SearchTest, LookupsByTypeAgreeWithDynamicCastInAnyOrder) {
+    GameObject& first = GameObject::Create("first");
+    first.AddComponent<Listener>();
+    first.AddComponent(std::make_unique<Shifted>());  // made without MakeComponent
+    GameObject& second = GameObject::Create("second");
+    second.AddComponent<Y>("y");
+    second.AddComponent<Listener>();
+    // Each type is asked first of objects lacking it, then of ones holding it.
+    const std::vector<GameObject*> objects = {&first, &second, a2, b};
+    ExpectLookupsAgree<Labelled>("Labelled", objects);
+    ExpectLookupsAgree<IHeard>("IHeard", objects);
+    ExpectLookupsAgree<X>("X", objects);
+    ExpectLookupsAgree<Padding>("Padding", objects);
+    ExpectLookupsAgree<Listener>("Listener", objects);
+    ExpectLookupsAgree<Shifted>("Shifted", objects);
+    EXPECT_EQ(first.GetComponent<X>()->Label, "shifted");
+    EXPECT_EQ(first.GetComponent<IHeard>()->Heard(), 1);
+    EXPECT_EQ(Labels(FindObjectsOfType<X>()),
+              (std::vector<std::string>{"A2", "B", "shifted", "E", "P"}));
 }
 
 }  // namespace
