@@ -51,6 +51,10 @@ void BuddyUIManager::OnEnable() {
             follower->Target = followerTarget;
         }
     }
+    if (!restKnown) {
+        restLocalPosition = GetTransform().LocalPosition();
+        restKnown = true;
+    }
     GetTransform().SetLocalScale(glm::vec3(0.0F));
     connections.push_back(TreasureItem::OnReward().Subscribe([this] { Reward(); }));
 }
@@ -211,6 +215,7 @@ engine::Routine BuddyUIManager::Projection(const bool forwards) {
             target += follower->Offset;
         }
     }
+    const bool flies = FollowerXY.Get() != nullptr || FollowerZ.Get() != nullptr;
     const float duration = std::max(Duration, 1e-4F);
     while (true) {
         const auto step =
@@ -218,7 +223,12 @@ engine::Routine BuddyUIManager::Projection(const bool forwards) {
         normAnimTime = std::clamp(normAnimTime + (forwards ? step : -step), 0.0F, 1.0F);
         GetTransform().SetLocalScale(
             glm::vec3(Along(CurveX, normAnimTime), Along(CurveY, normAnimTime), 1.0F));
-        GetTransform().SetPosition(source + (target - source) * Along(CurvePosition, normAnimTime));
+        if (flies) {
+            GetTransform().SetPosition(source +
+                                       (target - source) * Along(CurvePosition, normAnimTime));
+        } else {
+            GetTransform().SetLocalPosition(restLocalPosition);
+        }
         if (normAnimTime >= 1.0F) {
             SetFollowers(true);
             break;

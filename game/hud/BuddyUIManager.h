@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -99,6 +101,10 @@ private:
     bool animating = false;
     float normAnimTime = 0.0F;
     engine::Ref<engine::Transform> followerTarget;
+    // Where content put the panel: a panel with no followers (one on a screen canvas, whose
+    // places are pixels, not the world's metres) grows and shrinks there instead of flying.
+    glm::vec3 restLocalPosition{0.0F};
+    bool restKnown = false;
     bool allowOutsideClickToClose = true;
     engine::Ref<PlayerController> heardPlayer;
     std::vector<engine::Connection> connections;

@@ -62,8 +62,11 @@ TEST_F(LevelHud, TheArrowTheStarsAndTheRewardPanelFollowTheLevelsTreasure) {
     EXPECT_FALSE(arrow->ArrowUIFrame->ActiveSelf());
     EXPECT_TRUE(Part("Star0").ActiveSelf());
     EXPECT_FALSE(Part("Star1").ActiveSelf());
-    // The buddy trailing the robot projects the panel: it grows while the controls rest.
+    // The buddy trailing the robot projects the panel: it grows in its place on the screen
+    // while the controls rest.
+    const glm::vec3 panelPlace = panel->GetTransform().LocalPosition();
     StepSeconds(0.6);
+    EXPECT_EQ(panel->GetTransform().LocalPosition(), panelPlace) << "its buttons on the screen";
     EXPECT_TRUE(panel->BuddyUI->ActiveInHierarchy());
     EXPECT_EQ(panel->GetTransform().LocalScale().x, 1.0F);
     EXPECT_FALSE(robot.InputDevice->InputEnabled);
