@@ -13,9 +13,10 @@ pim_build() {
   local preset=$1
   shift
   local extra=()
-  # CI treats warnings as errors; a developer's build reports them and goes on.
+  # CI treats warnings as errors; a developer's build reports them and goes on. CI runs no
+  # benchmark, so it leaves them out of its cold two-core build, which must finish in time.
   if [ -n "${CI:-}" ]; then
-    extra+=(-DPIM_WERROR=ON)
+    extra+=(-DPIM_WERROR=ON -DPIM_BUILD_BENCHMARKS=OFF)
   fi
   cmake --preset "$preset" -S "$PIM_ROOT" "${extra[@]}" >/dev/null
   local jobs
