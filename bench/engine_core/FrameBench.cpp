@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -64,15 +65,10 @@ private:
 };
 
 // An engine with a clock that only moves per frame and a silent log.
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
-
 std::unique_ptr<engine::Engine> MakeEngine(double& clock) {
     engine::EngineSettings settings;
     settings.WallClockSeconds = [&clock] { return clock; };
-    settings.LogSink = std::make_unique<NullSink>();
+    settings.LogSink = std::make_unique<bench::NullLogSink>();
     return std::make_unique<engine::Engine>(std::move(settings));
 }
 

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int PAIR_COUNT = 8;
 constexpr int WALL_COUNT = 7;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // The floor, and walls across it from alternate sides, each leaving a gap at one end.
 void BuildRoom() {
@@ -59,15 +55,8 @@ glm::vec3 To(const int i) {
     return {11.0F, 0.0F, 10.0F - static_cast<float>(i) * 2.5F};
 }
 
-engine::EngineSettings QuietSettings() {
-    engine::EngineSettings settings;
-    settings.WallClockSeconds = [] { return 0.0; };
-    settings.LogSink = std::make_unique<NullSink>();
-    return settings;
-}
-
 void WorldCalculatePath(benchmark::State& state) {
-    engine::Engine engine(QuietSettings());
+    engine::Engine engine(bench::QuietEngineSettings());
     engine::nav::NavWorld world(engine);
     BuildRoom();
     engine.Step(1.0 / 60.0);
@@ -86,7 +75,7 @@ void WorldCalculatePath(benchmark::State& state) {
 }
 
 void DetourFindPath(benchmark::State& state) {
-    engine::Engine engine(QuietSettings());
+    engine::Engine engine(bench::QuietEngineSettings());
     const engine::nav::NavWorldSettings settings;
     engine::nav::detail::NavMeshPtr mesh;
     {

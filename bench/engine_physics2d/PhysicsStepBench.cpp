@@ -23,6 +23,7 @@
 #include <box2d/box2d.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -56,11 +57,6 @@ b2Vec2 PendulumPost(int i) {
     return {static_cast<float>(i) * 2.0F - 20.0F, 20.0F};
 }
 
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
-
 // Hears every collision of its body, as game components do.
 class CollisionCounter final : public engine::Component {
 public:
@@ -78,7 +74,7 @@ void WrappedPile(benchmark::State& state, bool listening, bool sleeping = false)
     engine::EngineSettings settings;
     settings.FixedDeltaSeconds = STEP;
     settings.WallClockSeconds = [&clock] { return clock; };
-    settings.LogSink = std::make_unique<NullSink>();
+    settings.LogSink = std::make_unique<bench::NullLogSink>();
     engine::Engine engine(std::move(settings));
     PhysicsWorld2D world(engine);
 

@@ -36,6 +36,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -66,11 +67,6 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 // 72 pixels per unit, the camera's scale at orthographic size 5.
 constexpr float PIXELS_PER_UNIT = 72.0f;
 constexpr float SPRITE_UNITS = 32.0f / 100.0f;  // a 32-pixel image at 100 pixels per unit
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // A 32 x 32 image with a soft edge, like a small character sprite.
 void WriteSprite(const std::filesystem::path& file) {
@@ -118,7 +114,7 @@ void EngineFrames(benchmark::State& state, void (*write)(const std::filesystem::
     double clock = 0.0;
     engine::EngineSettings settings;
     settings.WallClockSeconds = [&clock] { return clock; };
-    settings.LogSink = std::make_unique<NullSink>();
+    settings.LogSink = std::make_unique<bench::NullLogSink>();
     engine::Engine engine(std::move(settings));
     RegisterRenderTypes(engine::TypeRegistry::Instance());
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavTypes.h"
@@ -29,11 +30,6 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr int CHARACTERS = 20;
 constexpr int FRAMES = 3600;  // 60 s of game time
 constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60.0;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // One character at (x, z) whose machine idles, then rambles, looks about, flocks, or finds a
 // partner and meets it at a sync point; `busy` false parks it in a wait that never ends.
@@ -87,7 +83,7 @@ void Characters(benchmark::State& state, const bool busy) {
         double clock = 0.0;
         engine::EngineSettings settings;
         settings.WallClockSeconds = [&clock] { return clock; };
-        settings.LogSink = std::make_unique<NullSink>();
+        settings.LogSink = std::make_unique<bench::NullLogSink>();
         settings.RandomSeed = 7;
         auto engine = std::make_unique<engine::Engine>(std::move(settings));
         auto nav = std::make_unique<engine::nav::NavWorld>(*engine);

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -33,11 +34,6 @@ constexpr double STEP = 0.02;
 constexpr int ROBOTS = 20;
 constexpr int SETTLE_STEPS = 50;
 constexpr int TIMED_STEPS = 200;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 // A stick held fully to the right.
 class HeldRight final : public Pim::Inputs::PlayerInput {
@@ -64,7 +60,7 @@ void Robots(benchmark::State& state, bool controlled, bool sounds) {
     engine::EngineSettings settings;
     settings.FixedDeltaSeconds = STEP;
     settings.WallClockSeconds = [&clock] { return clock; };
-    settings.LogSink = std::make_unique<NullSink>();
+    settings.LogSink = std::make_unique<bench::NullLogSink>();
     engine::Engine engine(std::move(settings));
     PhysicsWorld2D world(engine);
     engine::audio::AudioService audio(

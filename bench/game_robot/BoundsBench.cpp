@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "bench/BenchRatio.h"
+#include "bench/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,11 +25,6 @@
 namespace {
 
 constexpr int VERTEX_COUNT = 5000;
-
-class NullSink : public engine::ILogSink {
-public:
-    void Write(const engine::LogEntry& /*entry*/) override {}
-};
 
 std::vector<glm::vec3> Half(float offset) {
     std::vector<glm::vec3> vertices;
@@ -44,7 +40,7 @@ std::vector<glm::vec3> Half(float offset) {
 struct Part {
     Part() {
         engine::EngineSettings settings;
-        settings.LogSink = std::make_unique<NullSink>();
+        settings.LogSink = std::make_unique<bench::NullLogSink>();
         engine = std::make_unique<engine::Engine>(std::move(settings));
         root = &engine::GameObject::Create("Part");
         root->GetTransform().SetPosition(glm::vec3(3.0F, 1.0F, 0.0F));
